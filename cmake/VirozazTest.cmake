@@ -1,0 +1,9 @@
+# virozaz_test(name SOURCES a.cpp b.cpp LIBS lib1 lib2)
+function(virozaz_test name)
+  cmake_parse_arguments(T "" "" "SOURCES;LIBS" ${ARGN})
+  add_executable(${name} ${T_SOURCES})
+  target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gtest_main)
+  target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 30
+    PROPERTIES ENVIRONMENT "VIROZAZ_SOURCE_DIR=${PROJECT_SOURCE_DIR};VIROZAZ_BINARY_DIR=${PROJECT_BINARY_DIR}")
+endfunction()

@@ -1,0 +1,39 @@
+// The two narrow interfaces between the program and whatever shows its screen and
+// supplies its keys: a real terminal, or a script in tests.
+#pragma once
+
+#include "platform/keys.h"
+#include "platform/screen.h"
+
+namespace platform {
+
+// Thrown out of read_key when input ends for good: a terminating signal
+// (signal > 0) or a terminal closed under the program (signal 0). It unwinds the
+// program without writing anything.
+struct InputEnded {
+  int signal = 0;
+};
+
+class Keyboard {
+ public:
+  virtual ~Keyboard() = default;
+  // Blocks until a key arrives.
+  virtual KeyCode read_key() = 0;
+  // True when a key can be read without waiting.
+  virtual bool key_waiting() = 0;
+  // Drops the keys typed ahead of the current wait.
+  virtual void discard_typed_ahead() = 0;
+};
+
+class Display {
+ public:
+  virtual ~Display() = default;
+  // Makes the terminal show this screen; called before every blocking key read.
+  virtual void present(const TextScreen& screen) = 0;
+  // BEL on the console.
+  virtual void beep() = 0;
+  // Colour adapter (drop shadows, colours) or monochrome.
+  virtual bool is_colour() const = 0;
+};
+
+}  // namespace platform
