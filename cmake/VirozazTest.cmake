@@ -7,3 +7,15 @@ function(virozaz_test name)
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 30
     PROPERTIES ENVIRONMENT "VIROZAZ_SOURCE_DIR=${PROJECT_SOURCE_DIR};VIROZAZ_BINARY_DIR=${PROJECT_BINARY_DIR}")
 endfunction()
+
+# virozaz_fuzz(name SOURCES a.cpp LIBS lib1): a libFuzzer target (only in VIROZAZ_FUZZ
+# builds). Its seed corpus is the folder `corpus/<name>` beside its CMakeLists.txt.
+function(virozaz_fuzz name)
+  cmake_parse_arguments(F "" "" "SOURCES;LIBS" ${ARGN})
+  add_executable(${name} ${F_SOURCES})
+  target_link_libraries(${name} PRIVATE ${F_LIBS})
+  target_link_options(${name} PRIVATE -fsanitize=fuzzer)
+  target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
+  set_property(GLOBAL APPEND PROPERTY VIROZAZ_FUZZ_TARGETS
+               "${name}=${CMAKE_CURRENT_SOURCE_DIR}/corpus/${name}")
+endfunction()
