@@ -1,0 +1,54 @@
+// The screen furniture every screen shares: the key legend bar on the bottom row, the
+// message box in its three uses (warning, yes/no question, progress) and the window
+// decoration. Each box closes the legend bar while it is up and afterwards makes the
+// caller's window the active one again, so any screen may call it from its window.
+#pragma once
+
+#include <string_view>
+
+#include "kit/kit.h"
+
+namespace boxes {
+
+inline constexpr std::string_view kHelpLegend = " <F1> -> Help";
+inline constexpr std::string_view kReturnLegend = "<ESC> -> Return";
+inline constexpr std::string_view kWarningTitle = "[Warning!!!]";
+inline constexpr std::string_view kPressAnyKeyPrompt = "<Press Any Key to Continue>\n";
+inline constexpr std::string_view kYesPrompt = "<Y>\b\b";
+
+inline constexpr std::uint8_t kBoxAttr = 0x1F;
+inline constexpr std::uint8_t kTitleAttr = 0x1E;
+inline constexpr std::uint8_t kShadowAttr = 0x00;
+
+// The message box: 7 rows by 40 columns, centred (rows 9 to 15, columns 20 to 59).
+inline constexpr kit::Rect kMessageBoxSize{0, 0, 6, 39};
+
+class Boxes {
+ public:
+  explicit Boxes(kit::Kit& kit) : kit_(kit) {}
+
+  // Mode 1 shows the bar; any other mode closes it.
+  void key_legend_bar(int mode);
+  bool legend_bar_shown() const { return bar_ != 0; }
+  // Shows the bar with `legend` right-aligned at its end (a form's accept legend).
+  void add_accept_legend(std::string_view legend);
+
+  void warning_box(std::string_view text);
+  // The answering key's character, upper-cased; Enter counts as 'Y'.
+  char ask_yes_no(std::string_view question);
+  // Opens the message box with the cursor hidden; the caller fills and closes it.
+  void open_progress_box();
+  // Hides the cursor and, on a colour display, shadows the active window.
+  void decorate_window();
+
+  kit::Kit& kit() { return kit_; }
+
+ private:
+  void open_message_box();
+  void reactivate(int window);
+
+  kit::Kit& kit_;
+  int bar_ = 0;
+};
+
+}  // namespace boxes

@@ -1,0 +1,126 @@
+#include "kit/menu.h"
+
+#include <gtest/gtest.h>
+
+#include "support/kit_fixture.h"
+
+namespace key = platform::key;
+using testing_support::KitFixture;
+using testing_support::row_text;
+
+namespace {
+
+std::vector<kit::MenuItem> three_items(std::vector<std::string>* log = nullptr) {
+  std::vector<kit::MenuItem> items;
+  const char* texts[] = {"Alpha", "Beta", "Gamma"};
+  for (int i = 0; i < 3; ++i) {
+    kit::MenuItem it;
+    it.row = i * 2;
+    it.col = 1;
+    it.text = texts[i];
+    it.hot_key = texts[i][0];
+    it.tag = 10 + i;
+    it.help = static_cast<help::Category>(i + 1);
+    if (log) it.action = [log, t = it.text] { log->push_back(t); };
+    items.push_back(it);
+  }
+  return items;
+}
+
+kit::MenuLook look(int initial) {
+  kit::MenuLook l;
+  l.initial_tag = initial;
+  l.bar_width = 10;
+  return l;
+}
+
+kit::MenuFrame frame() {
+  kit::MenuFrame f;
+  f.rect = {2, 2, 9, 20};
+  return f;
+}
+
+TEST(Menu, BarItemsHotKeyLetterAndMovementWithWrap) {
+  KitFixture f;
+  kit::Menu menu(frame(), three_items(), look(10));
+  std::vector<int> bar_rows;
+  auto bar_row = [&] {
+    const auto s = f.screen();
+    for (int r = 3; r <= 8; ++r)
+      if (s.at(r, 4).attr == 0x71) return r;
+    return -1;
+  };
+  f.keyboard.probe([&] {
+    const auto s = f.screen();
+    EXPECT_EQ(row_text(s, 3, 4, 10), " Alpha    ");
+    EXPECT_TRUE(testing_support::attr_run(s, 3, 4, 13, 0x71));
+    EXPECT_EQ(s.at(5, 5).attr, 0x1E);  // the B of Beta
+    EXPECT_EQ(s.at(5, 6).attr, 0x17);
+    EXPECT_EQ(s.at(5, 4).attr, 0x17);
+    bar_rows.push_back(bar_row());
+  });
+  f.keyboard.key(key::kUp).probe([&] { bar_rows.push_back(bar_row()); });
+  f.keyboard.key(key::kDown).probe([&] { bar_rows.push_back(bar_row()); });
+  f.keyboard.key(key::kEnd).probe([&] { bar_rows.push_back(bar_row()); });
+  f.keyboard.key(key::kLeft).probe([&] { bar_rows.push_back(bar_row()); });
+  f.keyboard.key(key::kHome).probe([&] { bar_rows.push_back(bar_row()); });
+  f.keyboard.key(key::kEsc);
+  EXPECT_EQ(menu.read(f.kit), 0);
+  EXPECT_EQ(bar_rows, (std::vector<int>{3, 7, 3, 7, 7, 3}));
+  EXPECT_EQ(f.kit.windows.active(), 0);  // its window is closed again
+}
+
+TEST(Menu, HotKeysInEitherCaseChooseAtOnce) {
+  for (char typed : {'g', 'G'}) {
+    KitFixture f;
+    kit::Menu menu(frame(), three_items(), look(10));
+    f.keyboard.key(platform::key::for_char(typed));
+    EXPECT_EQ(menu.read(f.kit), 12) << typed;
+  }
+}
+
+TEST(Menu, ActionsRunInsideWithTheHelpCategorySavedAndNameTheNextItem) {
+  KitFixture f;
+  std::vector<std::string> log;
+  auto items = three_items(&log);
+  help::Category seen_in_action = -1;
+  items[0].action = [&] {
+    log.push_back("Alpha");
+    seen_in_action = f.help.current();
+    f.help.set_current(99);
+    f.kit.name_next_item(12);
+  };
+  kit::Menu menu(frame(), items, look(10));
+  help::Category after = -1;
+  f.keyboard.key(key::kEnter).probe([&] { after = f.help.current(); });
+  f.keyboard.key(key::kEnter).key('x').key(key::kEsc);
+  EXPECT_EQ(menu.read(f.kit), 0);
+  EXPECT_EQ(log, (std::vector<std::string>{"Alpha", "Gamma"}));
+  EXPECT_EQ(seen_in_action, 1);
+  EXPECT_EQ(after, 3);  // the bar moved to Gamma, whose category is current
+  EXPECT_EQ(f.help.size(), 0);
+}
+
+TEST(Menu, FourWayMovementAlongRowsAndColumns) {
+  KitFixture f;
+  f.kit.windows.open({0, 0, 10, 40}, kit::kBorderSingle, 0x4F, 0x4F);
+  std::vector<kit::MenuItem> items;
+  const int pos[][2] = {{0, 0}, {0, 20}, {2, 0}, {2, 20}};
+  for (int i = 0; i < 4; ++i)
+    items.push_back({pos[i][0], pos[i][1], "ref" + std::to_string(i), 'r', 12345 + i, {}, 0});
+  kit::MenuLook l;
+  l.initial_tag = 12345;
+  l.movement = kit::MenuMovement::four_way;
+  l.bar_width = 0;
+  l.text_pos = 0;
+  l.hot_keys = false;
+  kit::MenuFrame fr;
+  fr.overlay = true;
+  kit::Menu menu(fr, items, l);
+  f.keyboard.keys({key::kRight, key::kDown, key::kLeft, key::kDown, 'r', key::kEnter});
+  EXPECT_EQ(menu.read(f.kit), 12345);  // right, down, left, down (wraps to row 0)
+  EXPECT_EQ(f.kit.windows.win().row, 0);
+  EXPECT_EQ(f.kit.windows.win().col, 0);
+}
+
+}  // namespace

@@ -1,0 +1,129 @@
+#include "kit/windows.h"
+
+#include <gtest/gtest.h>
+
+#include "kit/output.h"
+#include "support/screen_text.h"
+
+using kit::Rect;
+using kit::TitlePos;
+using testing_support::row_text;
+
+namespace {
+
+platform::TextScreen composed(const kit::Windows& ws) {
+  platform::TextScreen s;
+  ws.compose(s);
+  return s;
+}
+
+TEST(TitlePlacement, CentredAndRightAligned) {
+  struct Case {
+    int width;
+    const char* title;
+    TitlePos pos;
+    int offset;
+    const char* shown;
+  };
+  const Case cases[] = {
+      {38, "[Warning!!!]", TitlePos::centred, 13, "[Warning!!!]"},  // message box
+      {69, "[VIROZAZ]", TitlePos::right, 59, "[VIROZAZ]"},           // welcome window
+      {69, "[Zebquote]", TitlePos::right, 58, "[Zebquote]"},
+      {59, "[ZEB Parameter File]", TitlePos::centred, 19, "[ZEB Parameter File]"},
+      {62, "[ Help ]", TitlePos::centred, 27, "[ Help ]"},
+      {5, "ABCD", TitlePos::centred, 0, "ABCD"},   // W - 2 not greater than L
+      {5, "ABCDEFG", TitlePos::centred, 0, "ABCDE"},  // cut to the width
+      {5, "ABCDE", TitlePos::right, 0, "ABCDE"},   // L not less than W
+      {6, "ABCD", TitlePos::right, 2, "ABCD"},     // R = 2 is kept
+  };
+  for (const Case& c : cases) {
+    const auto p = kit::place_title(c.width, c.title, c.pos);
+    EXPECT_EQ(p.offset, c.offset) << c.title << " in " << c.width;
+    EXPECT_EQ(p.text, c.shown) << c.title << " in " << c.width;
+  }
+}
+
+TEST(Centring, KeepsTheSizeAndCentresOnTheScreen) {
+  const Rect box = kit::centred(kit::kCentreBoth, {0, 0, 6, 39});
+  EXPECT_EQ(box.top, 9);
+  EXPECT_EQ(box.bottom, 15);
+  EXPECT_EQ(box.left, 20);
+  EXPECT_EQ(box.right, 59);
+  const Rect form = kit::centred(kit::kCentreBoth, {2, 8, 18, 70});
+  EXPECT_EQ(form.top, 4);
+  EXPECT_EQ(form.bottom, 20);
+  EXPECT_EQ(form.left, 8);
+  EXPECT_EQ(form.right, 70);
+  const Rect only_rows = kit::centred(kit::kCentreVertical, {0, 3, 20, 63});
+  EXPECT_EQ(only_rows.top, 2);
+  EXPECT_EQ(only_rows.left, 3);
+}
+
+TEST(Windows, BorderTitleAndClosingGiveTheScreenBack) {
+  kit::Windows ws(true);
+  ws.base().fill({' ', 0x37});
+  const auto before = composed(ws);
+  ws.open({9, 20, 15, 59}, kit::kBorderSingle, 0x1F, 0x1F);
+  ws.set_title("[Warning!!!]", TitlePos::centred, 0x1E);
+  auto s = composed(ws);
+  EXPECT_EQ(s.at(9, 20).ch, 0xDA);
+  EXPECT_EQ(s.at(9, 59).ch, 0xBF);
+  EXPECT_EQ(s.at(15, 20).ch, 0xC0);
+  EXPECT_EQ(s.at(15, 59).ch, 0xD9);
+  EXPECT_EQ(s.at(12, 20).ch, 0xB3);
+  EXPECT_EQ(row_text(s, 9, 34, 12), "[Warning!!!]");
+  EXPECT_EQ(s.at(9, 34).attr, 0x1E);
+  EXPECT_EQ(s.at(9, 33).ch, 0xC4);
+  EXPECT_EQ(s.at(10, 21).attr, 0x1F);
+  ws.close();
+  EXPECT_EQ(ws.active(), 0);
+  EXPECT_EQ(composed(ws), before);
+}
+
+TEST(Windows, DropShadowDarkensTwoColumnsAndOneRowKeepingCharactersAndBlink) {
+  kit::Windows ws(true);
+  ws.base().fill({'x', 0xB7});  // blinking attribute underneath
+  ws.open({5, 5, 20, 75}, kit::kBorderSingle, 0x1F, 0x1F);
+  ws.add_shadow(0x00);
+  const auto s = composed(ws);
+  for (int r = 6; r <= 20; ++r) {
+    EXPECT_EQ(s.at(r, 76).attr, 0x80) << r;
+    EXPECT_EQ(s.at(r, 77).attr, 0x80) << r;
+    EXPECT_EQ(s.at(r, 76).ch, 'x');
+  }
+  EXPECT_EQ(s.at(5, 76).attr, 0xB7);  // the top row casts no shadow
+  EXPECT_EQ(s.at(21, 6).attr, 0xB7);
+  for (int c = 7; c <= 77; ++c) EXPECT_EQ(s.at(21, c).attr, 0x80) << c;
+  EXPECT_EQ(s.at(21, 78).attr, 0xB7);
+}
+
+TEST(Windows, ActivateBringsToTheFrontAndClosingActivatesTheOneBelow) {
+  kit::Windows ws(true);
+  const int a = ws.open({0, 0, 4, 9}, kit::kBorderNone, 0x11, 0x11);
+  const int b = ws.open({0, 0, 4, 9}, kit::kBorderNone, 0x22, 0x22);
+  EXPECT_EQ(composed(ws).at(0, 0).attr, 0x22);
+  ASSERT_TRUE(ws.activate(a));
+  EXPECT_EQ(ws.active(), a);
+  EXPECT_EQ(composed(ws).at(0, 0).attr, 0x11);
+  ws.close();
+  EXPECT_EQ(ws.active(), b);
+  EXPECT_FALSE(ws.activate(a));
+}
+
+TEST(Windows, CursorStandsAtTheActiveWindowsTextCursorEvenWhenHidden) {
+  kit::Windows ws(true);
+  ws.open({9, 20, 15, 59}, kit::kBorderSingle, 0x1F, 0x1F);
+  kit::go_to(ws, 2, 19);
+  ws.hide_cursor();
+  ws.set_cursor_shape(platform::CursorShape::block);
+  auto s = composed(ws);
+  EXPECT_EQ(s.cursor.row, 12);
+  EXPECT_EQ(s.cursor.col, 40);
+  EXPECT_FALSE(s.cursor.visible);
+  ws.show_cursor();
+  s = composed(ws);
+  EXPECT_TRUE(s.cursor.visible);
+  EXPECT_EQ(s.cursor.shape, platform::CursorShape::block);
+}
+
+}  // namespace
