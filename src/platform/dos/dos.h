@@ -28,6 +28,9 @@ class DriveTable {
   const std::filesystem::path* root(char letter) const;
   // The drive whose folder holds `host` (the deepest such folder), or 0.
   char drive_of(const std::filesystem::path& host) const;
+  // The same table with symbolic links in its folders resolved, so that it can be
+  // compared with a resolved working directory.
+  DriveTable resolved() const;
 
  private:
   struct Drive {
@@ -47,6 +50,9 @@ class TextReader {
   virtual std::optional<std::string> read_line(std::size_t max_chars = 79) = 0;
 };
 
+// A text reader over bytes held in memory, decoding them as a DOS text file is.
+std::unique_ptr<TextReader> text_reader_over(std::string bytes);
+
 // A file opened for reading without any translation.
 class BinaryFile {
  public:
@@ -55,7 +61,8 @@ class BinaryFile {
   virtual std::string read(std::size_t n) = 0;
   // Reads up to `max_bytes` bytes, stopping after a line feed (kept). Empty at the
   // end of the file. `hit_eof` tells whether the end of the file was reached while
-  // reading this piece.
+  // reading this piece, that is whether the piece stopped short for want of bytes
+  // (as fgets and feof tell it: a piece that fills `max_bytes` exactly does not).
   virtual std::string read_line(std::size_t max_bytes, bool& hit_eof) = 0;
   // Moves to a byte offset from the start; false when it is negative or past the end.
   virtual bool seek(std::int64_t offset) = 0;
@@ -125,6 +132,9 @@ class Dos {
   // nullptr when the file cannot be opened (missing, a directory, unreadable).
   std::unique_ptr<TextReader> open_text(std::string_view dos_path) const;
   std::unique_ptr<BinaryFile> open_binary(std::string_view dos_path) const;
+  // Whether the path names something other than a directory (as a search along the
+  // PATH tests it: the file may still fail to open).
+  bool file_exists(std::string_view dos_path) const;
 
   // Entries matching a DOS wildcard pattern ("C:\PRODIGY\*."), in name order.
   // Directories, hidden and system entries are listed only when `attr_mask` asks for
