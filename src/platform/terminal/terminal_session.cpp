@@ -1,0 +1,463 @@
+#include "platform/terminal/terminal_session.h"
+
+#include <curses.h>
+#include <fcntl.h>
+#include <langinfo.h>
+#include <poll.h>
+#include <sys/ioctl.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <atomic>
+#include <cerrno>
+#include <clocale>
+#include <csignal>
+#include <cstdlib>
+#include <cstring>
+#include <cwchar>
+#include <optional>
+#include <string_view>
+
+#include "platform/terminal/colours.h"
+#include "platform/terminal/cp437.h"
+#include "platform/terminal/key_decoder.h"
+#include "platform/terminal/terminfo_check.h"
+
+namespace platform::terminal {
+namespace {
+
+// The one mutable global: the write end of the self-pipe. A signal handler can reach
+// nothing else, so it writes the signal number there and read_key acts on it. -1
+// while no session is open.
+std::atomic<int> g_signal_pipe{-1};
+static_assert(std::atomic<int>::is_always_lock_free);
+
+void on_signal(int signo) {
+  const int saved_errno = errno;
+  const int fd = g_signal_pipe.load();
+  if (fd >= 0) {
+    const auto byte = static_cast<unsigned char>(signo);
+    [[maybe_unused]] const ssize_t n = ::write(fd, &byte, 1);
+  }
+  errno = saved_errno;
+}
+
+constexpr std::array<int, 6> kHandledSignals = {SIGINT, SIGTERM, SIGHUP, SIGWINCH, SIGTSTP, SIGCONT};
+
+// Ctrl-Z typed in raw mode: suspend, as the terminal would have done.
+constexpr KeyCode kCtrlZ = 0x2C1A;
+
+// xterm's modifyOtherKeys level 2 and the kitty protocol's "disambiguate" flag: the
+// terminal then reports Ctrl-Enter, Ctrl-Backspace and a lone Esc unambiguously.
+constexpr std::string_view kKeyModesOn = "\x1b[>4;2m\x1b[>1u";
+// Pop the kitty flags, reset modifyOtherKeys to the terminal's own setting.
+constexpr std::string_view kKeyModesOff = "\x1b[<u\x1b[>4m";
+
+void write_all(int fd, std::string_view bytes) {
+  while (!bytes.empty()) {
+    const ssize_t n = ::write(fd, bytes.data(), bytes.size());
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return;  // the terminal is gone; nothing more to give back
+    bytes.remove_prefix(static_cast<std::size_t>(n));
+  }
+}
+
+// Consoles that take "CSI > ..." for an ordinary SGR would show it as underline; only
+// xterm-like terminals get the key modes.
+bool understands_key_modes(std::string_view term) {
+  for (std::string_view plain : {"linux", "vt", "cons", "sun", "mach", "hurd", "wsvt"}) {
+    if (term.substr(0, plain.size()) == plain) return false;
+  }
+  return true;
+}
+
+std::string terminfo_string(const char* capability) {
+  const char* s = tigetstr(capability);
+  if (s == nullptr || s == reinterpret_cast<char*>(-1)) return {};
+  return s;
+}
+
+// Pair 0 keeps the terminal's default colours; pairs 1.. hold every foreground on every
+// background except equal ones, which are drawn as blanks on some pair of that
+// background.
+short pair_for(int fg, int bg, int fg_count) {
+  if (fg == bg) fg = (bg + 1) % fg_count;
+  return static_cast<short>(1 + bg * (fg_count - 1) + (fg < bg ? fg : fg - 1));
+}
+
+}  // namespace
+
+struct TerminalSession::State {
+  SCREEN* screen = nullptr;
+  int in_fd = STDIN_FILENO;
+  int out_fd = STDOUT_FILENO;
+  std::array<int, 2> signal_pipe = {-1, -1};
+  std::array<struct sigaction, kHandledSignals.size()> saved_actions{};
+  ColourDepth depth = ColourDepth::monochrome;
+  bool key_modes = false;
+  std::string set_cursor_shape;    // DECSCUSR where terminfo knows it
+  std::string reset_cursor_shape;
+  std::array<cchar_t, 256> glyphs{};  // per CP437 byte, attributes not yet applied
+  KeyDecoder decoder;
+  std::optional<KeyCode> waiting_key;
+  std::optional<TextScreen> last;
+  bool notice_shown = false;
+  int shown_visibility = -1;  // the curs_set value last sent; -1 unknown
+  std::optional<CursorShape> shown_shape;
+  bool active = false;
+
+  void init_colours();
+  void init_glyphs(bool utf8);
+  void enter_key_modes() const;
+  void leave_terminal();
+  void resume_terminal();
+  void draw();
+  void draw_notice(int rows, int cols);
+  void show_cursor(const Cursor& cursor);
+  void resize();
+  bool read_input();  // false when input has ended
+  void handle_signals();
+  void suspend();
+  void install_signals();
+  void uninstall_signals();
+};
+
+TerminalSession::Opened TerminalSession::open() {
+  if (::isatty(STDIN_FILENO) == 0 || ::isatty(STDOUT_FILENO) == 0) {
+    return {nullptr, "virozaz: standard input and output must be a terminal; VIROZAZ is a full-screen program."};
+  }
+  if (g_signal_pipe.load() >= 0) return {nullptr, "virozaz: the terminal is already in use by this program."};
+  const char* term = std::getenv("TERM");
+  if (std::string problem = terminal_type_problem(term, STDOUT_FILENO); !problem.empty()) {
+    return {nullptr, problem};
+  }
+
+  auto s = std::make_unique<State>();
+  s->decoder = KeyDecoder(esc_delay_from(std::getenv("ESCDELAY")));
+  // ncursesw draws Unicode only when the locale's character type says UTF-8.
+  std::setlocale(LC_CTYPE, "");
+  const bool utf8 = std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
+
+  if (::pipe2(s->signal_pipe.data(), O_CLOEXEC | O_NONBLOCK) != 0) {
+    return {nullptr, std::string("virozaz: cannot set up signal handling: ") + std::strerror(errno)};
+  }
+  // Ours go in first, so curses leaves SIGINT, SIGTSTP and SIGWINCH to us.
+  s->install_signals();
+
+  s->screen = newterm(term, stdout, stdin);
+  if (s->screen == nullptr) {
+    s->uninstall_signals();
+    return {nullptr, std::string("virozaz: cannot start the terminal '") + term + "'."};
+  }
+  raw();
+  noecho();
+  nonl();
+  intrflush(stdscr, FALSE);
+  keypad(stdscr, FALSE);
+  // Enter must arrive as CR and Ctrl-J as LF, and Ctrl-S, Ctrl-Q as keys.
+  termios modes{};
+  if (::tcgetattr(s->in_fd, &modes) == 0) {
+    modes.c_iflag &= ~static_cast<tcflag_t>(ICRNL | INLCR | IGNCR | IXON | IXOFF | ISTRIP);
+    ::tcsetattr(s->in_fd, TCSANOW, &modes);
+  }
+  def_prog_mode();
+
+  const char* no_color = std::getenv("NO_COLOR");
+  if (has_colors() && (no_color == nullptr || *no_color == '\0')) {
+    start_color();
+    s->depth = colour_depth(COLORS, COLOR_PAIRS, false);
+  }
+  s->init_colours();
+  s->init_glyphs(utf8);
+  s->set_cursor_shape = terminfo_string("Ss");
+  s->reset_cursor_shape = terminfo_string("Se");
+  s->key_modes = understands_key_modes(term);
+
+  s->active = true;
+  s->resume_terminal();
+  return {std::unique_ptr<TerminalSession>(new TerminalSession(std::move(s))), {}};
+}
+
+TerminalSession::TerminalSession(std::unique_ptr<State> state) : state_(std::move(state)) {}
+
+TerminalSession::~TerminalSession() { restore(); }
+
+void TerminalSession::restore() {
+  State& s = *state_;
+  if (!s.active) return;
+  s.active = false;
+  s.leave_terminal();
+  delscreen(s.screen);
+  s.screen = nullptr;
+  s.uninstall_signals();
+}
+
+void TerminalSession::present(const TextScreen& screen) {
+  state_->last = screen;
+  state_->draw();
+}
+
+void TerminalSession::beep() { write_all(state_->out_fd, "\a"); }
+
+bool TerminalSession::is_colour() const { return state_->depth != ColourDepth::monochrome; }
+
+KeyCode TerminalSession::read_key() {
+  State& s = *state_;
+  while (true) {
+    std::optional<KeyCode> key = s.waiting_key;
+    s.waiting_key.reset();
+    if (!key) key = s.decoder.next_key(Clock::now());
+    if (key) {
+      if (*key == key::kCtrlC) throw InputEnded{SIGINT};
+      if (*key == kCtrlZ) {
+        s.suspend();
+        continue;
+      }
+      return *key;
+    }
+    int timeout_ms = -1;
+    if (const auto deadline = s.decoder.deadline()) {
+      const auto left = std::chrono::ceil<std::chrono::milliseconds>(*deadline - Clock::now());
+      timeout_ms = static_cast<int>(std::max<std::chrono::milliseconds::rep>(0, left.count()));
+    }
+    std::array<pollfd, 2> fds = {{{s.in_fd, POLLIN, 0}, {s.signal_pipe[0], POLLIN, 0}}};
+    if (::poll(fds.data(), fds.size(), timeout_ms) < 0) {
+      if (errno == EINTR || errno == EAGAIN) continue;
+      throw InputEnded{0};
+    }
+    if (fds[1].revents & POLLIN) s.handle_signals();
+    if ((fds[0].revents & (POLLIN | POLLHUP | POLLERR | POLLNVAL)) && !s.read_input()) throw InputEnded{0};
+  }
+}
+
+bool TerminalSession::key_waiting() {
+  State& s = *state_;
+  if (s.waiting_key) return true;
+  pollfd fd = {s.in_fd, POLLIN, 0};
+  if (::poll(&fd, 1, 0) > 0 && (fd.revents & POLLIN)) s.read_input();
+  s.waiting_key = s.decoder.next_key(Clock::now());
+  return s.waiting_key.has_value();
+}
+
+void TerminalSession::discard_typed_ahead() {
+  State& s = *state_;
+  ::tcflush(s.in_fd, TCIFLUSH);
+  s.decoder.discard();
+  s.waiting_key.reset();
+}
+
+// --- State ---
+
+void TerminalSession::State::install_signals() {
+  g_signal_pipe.store(signal_pipe[1]);
+  struct sigaction action {};
+  action.sa_handler = on_signal;
+  sigemptyset(&action.sa_mask);
+  action.sa_flags = SA_RESTART;
+  for (std::size_t i = 0; i < kHandledSignals.size(); ++i) {
+    sigaction(kHandledSignals[i], &action, &saved_actions[i]);
+  }
+}
+
+void TerminalSession::State::uninstall_signals() {
+  for (std::size_t i = 0; i < kHandledSignals.size(); ++i) sigaction(kHandledSignals[i], &saved_actions[i], nullptr);
+  g_signal_pipe.store(-1);
+  for (int& fd : signal_pipe) {
+    if (fd >= 0) ::close(fd);
+    fd = -1;
+  }
+}
+
+void TerminalSession::State::init_colours() {
+  if (depth == ColourDepth::monochrome) return;
+  const int fg_count = depth == ColourDepth::sixteen ? 16 : 8;
+  for (int bg = 0; bg < 8; ++bg) {
+    for (int fg = 0; fg < fg_count; ++fg) {
+      if (fg != bg) init_pair(pair_for(fg, bg, fg_count), static_cast<short>(fg), static_cast<short>(bg));
+    }
+  }
+}
+
+void TerminalSession::State::init_glyphs(bool utf8) {
+  for (int b = 0; b < 256; ++b) {
+    const auto byte = static_cast<std::uint8_t>(b);
+    std::array<wchar_t, 2> text = {L' ', L'\0'};
+    attr_t attrs = A_NORMAL;
+    if (utf8 && ::wcwidth(static_cast<wchar_t>(kCp437ToUnicode[byte])) == 1) {
+      text[0] = static_cast<wchar_t>(kCp437ToUnicode[byte]);
+    } else if (const char letter = line_drawing_letter(byte); letter != 0) {
+      // curses' map already falls back to ASCII where the terminal has no such glyph.
+      const chtype c = NCURSES_ACS(letter);
+      text[0] = static_cast<wchar_t>(c & A_CHARTEXT);
+      attrs = static_cast<attr_t>(c & A_ATTRIBUTES);
+    } else {
+      text[0] = static_cast<wchar_t>(nearest_ascii(byte));
+    }
+    setcchar(&glyphs[byte], text.data(), attrs, 0, nullptr);
+  }
+}
+
+void TerminalSession::State::enter_key_modes() const {
+  if (key_modes) write_all(out_fd, kKeyModesOn);
+}
+
+void TerminalSession::State::leave_terminal() {
+  if (key_modes) write_all(out_fd, kKeyModesOff);
+  if (shown_shape && !reset_cursor_shape.empty()) write_all(out_fd, reset_cursor_shape);
+  curs_set(1);
+  endwin();
+  shown_visibility = -1;
+  shown_shape.reset();
+}
+
+// Pre: curses is set up, or was left by leave_terminal. The first update after endwin
+// puts curses back in program mode and enters the alternate screen again.
+void TerminalSession::State::resume_terminal() {
+  werase(stdscr);
+  clearok(curscr, TRUE);
+  wnoutrefresh(stdscr);
+  doupdate();
+  enter_key_modes();
+  resize();
+}
+
+void TerminalSession::State::draw() {
+  int rows = 0;
+  int cols = 0;
+  getmaxyx(stdscr, rows, cols);
+  if (rows < TextScreen::kRows || cols < TextScreen::kCols) {
+    draw_notice(rows, cols);
+    return;
+  }
+  if (notice_shown) {
+    werase(stdscr);
+    notice_shown = false;
+  }
+  if (!last) return;
+  const int fg_count = depth == ColourDepth::sixteen ? 16 : 8;
+  std::array<cchar_t, TextScreen::kCols> row{};
+  for (int r = 0; r < TextScreen::kRows; ++r) {
+    for (int c = 0; c < TextScreen::kCols; ++c) {
+      const Cell cell = last->at(r, c);
+      const TerminalStyle style = style_for(cell.attr, depth);
+      const cchar_t& glyph = glyphs[style.blank ? ' ' : cell.ch];
+      attr_t attrs = A_NORMAL;
+      short unused_pair = 0;
+      std::array<wchar_t, CCHARW_MAX + 1> text{};
+      getcchar(&glyph, text.data(), &attrs, &unused_pair, nullptr);
+      if (style.bold) attrs |= A_BOLD;
+      if (style.reverse) attrs |= A_REVERSE;
+      const short pair = depth == ColourDepth::monochrome ? 0 : pair_for(style.fg, style.bg, fg_count);
+      setcchar(&row[static_cast<std::size_t>(c)], text.data(), attrs, pair, nullptr);
+    }
+    mvwadd_wchnstr(stdscr, r, 0, row.data(), TextScreen::kCols);
+  }
+  const Cursor& cursor = last->cursor;
+  wmove(stdscr, std::clamp(cursor.row, 0, TextScreen::kRows - 1), std::clamp(cursor.col, 0, TextScreen::kCols - 1));
+  wnoutrefresh(stdscr);
+  doupdate();
+  show_cursor(cursor);
+}
+
+// The notice, word-wrapped to the width there is.
+void TerminalSession::State::draw_notice(int rows, int cols) {
+  werase(stdscr);
+  notice_shown = true;
+  std::string_view rest = kTooSmallNotice;
+  for (int r = 0; r < rows && !rest.empty() && cols > 0; ++r) {
+    std::size_t take = std::min(rest.size(), static_cast<std::size_t>(cols));
+    if (take < rest.size()) {
+      const std::size_t blank = rest.substr(0, take + 1).rfind(' ');
+      if (blank != std::string_view::npos && blank > 0) take = blank;
+    }
+    mvwaddnstr(stdscr, r, 0, rest.data(), static_cast<int>(take));
+    rest.remove_prefix(take);
+    while (!rest.empty() && rest.front() == ' ') rest.remove_prefix(1);
+  }
+  wmove(stdscr, 0, 0);
+  wnoutrefresh(stdscr);
+  doupdate();
+  show_cursor(Cursor{0, 0, false, CursorShape::underline});
+}
+
+// The terminal cursor always stands at the screen's cursor (doupdate put it there), so
+// screen readers can follow the selection even while it is hidden.
+void TerminalSession::State::show_cursor(const Cursor& cursor) {
+  if (!cursor.visible) {
+    if (shown_visibility != 0) curs_set(0);
+    shown_visibility = 0;
+    return;
+  }
+  // Without DECSCUSR, curses' "very visible" cursor is the nearest thing to a block.
+  const int visibility = (set_cursor_shape.empty() && cursor.shape == CursorShape::block) ? 2 : 1;
+  const bool shown_again = shown_visibility != visibility;
+  if (shown_again) curs_set(visibility);
+  shown_visibility = visibility;
+  if (!set_cursor_shape.empty() && (shown_again || shown_shape != cursor.shape)) {
+    // Blinking block or blinking underline, as the PC cursor blinks.
+    write_all(out_fd, tiparm(set_cursor_shape.c_str(), cursor.shape == CursorShape::block ? 1 : 3));
+    shown_shape = cursor.shape;
+  }
+}
+
+void TerminalSession::State::resize() {
+  winsize size{};
+  if (::ioctl(out_fd, TIOCGWINSZ, &size) == 0 && size.ws_row > 0 && size.ws_col > 0) {
+    resize_term(size.ws_row, size.ws_col);
+  }
+  werase(stdscr);
+  clearok(curscr, TRUE);
+  notice_shown = false;
+  draw();
+}
+
+bool TerminalSession::State::read_input() {
+  std::array<char, 512> buffer{};
+  const ssize_t n = ::read(in_fd, buffer.data(), buffer.size());
+  if (n > 0) {
+    decoder.feed(std::string_view(buffer.data(), static_cast<std::size_t>(n)), Clock::now());
+    return true;
+  }
+  if (n < 0 && (errno == EINTR || errno == EAGAIN)) return true;
+  return false;
+}
+
+void TerminalSession::State::handle_signals() {
+  std::array<unsigned char, 64> received{};
+  int ending = 0;
+  bool resized = false;
+  ssize_t n = 0;
+  while ((n = ::read(signal_pipe[0], received.data(), received.size())) > 0) {
+    for (ssize_t i = 0; i < n; ++i) {
+      const int signo = received[static_cast<std::size_t>(i)];
+      if (signo == SIGINT || signo == SIGTERM || signo == SIGHUP) {
+        if (ending == 0) ending = signo;
+      } else if (signo == SIGWINCH || signo == SIGCONT) {
+        resized = true;  // after a stop the screen may hold anything: redraw it all
+      } else if (signo == SIGTSTP && ending == 0) {
+        suspend();
+      }
+    }
+  }
+  if (ending != 0) throw InputEnded{ending};
+  if (resized) resize();
+}
+
+// Gives the terminal back and stops; on SIGCONT takes it over again and redraws. When
+// nobody could continue us (an orphaned process group), the stop does not happen and
+// the program simply goes on.
+void TerminalSession::State::suspend() {
+  leave_terminal();
+  struct sigaction stop {};
+  stop.sa_handler = SIG_DFL;
+  sigemptyset(&stop.sa_mask);
+  struct sigaction ours {};
+  sigaction(SIGTSTP, &stop, &ours);
+  ::raise(SIGTSTP);
+  sigaction(SIGTSTP, &ours, nullptr);
+  resume_terminal();
+}
+
+}  // namespace platform::terminal
