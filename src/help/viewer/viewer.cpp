@@ -1,0 +1,266 @@
+#include "help/viewer/viewer.h"
+
+#include <algorithm>
+#include <cctype>
+#include <optional>
+#include <vector>
+
+#include "help/reader.h"
+#include "kit/menu.h"
+#include "kit/output.h"
+
+namespace help {
+namespace {
+
+constexpr kit::Rect kHelpWindow{3, 8, 21, 71};
+constexpr std::string_view kTitle = "[ Help ]";
+constexpr std::string_view kNoCategory = "No help category defined.";
+constexpr std::string_view kFileNotFound = "Help file not found:    ";
+constexpr std::string_view kCategoryNotFound = "Help category not found:   ";
+constexpr std::string_view kPressAKey = "\nPress a key to continue.";
+constexpr std::string_view kPgDn = "PgDn";
+constexpr std::string_view kPgUp = "PgUp";
+constexpr std::string_view kPgUpPgDn = "PgUp/PgDn";
+constexpr int kPromptOffset = 52;
+constexpr int kFirstTag = 12345;
+// On a monochrome display all four help colours look alike; the bar is shown reversed.
+constexpr std::uint8_t kMonochromeBar = 0x71;
+
+namespace key = platform::key;
+
+}  // namespace
+
+// One opening of the viewer: the file, the text being shown and its page.
+class HelpViewer::Session {
+ public:
+  Session(kit::Kit& kit, const HelpDefinition& def, platform::dos::BinaryFile& file)
+      : kit_(kit), def_(def), help_file_(file) {}
+
+  // Shows the text that starts at the file position until the user closes the viewer.
+  void show_text() {
+    start_ = help_file_.tell();
+    begin_page(0);
+    for (;;) {
+      read_page();
+      bool turn = false;
+      while (!turn) {
+        write_prompt();
+        if (!refs_.empty()) {
+          const auto outcome = select_cross_reference();
+          if (outcome == Selection::followed) break;
+          if (!kit_.keys.pushed_waiting()) return close();
+        }
+        const platform::KeyCode k = kit_.keys.read();
+        if (k == key::kEsc) return close();
+        if (k != key::kPgUp && k != key::kPgDn) continue;
+        const int wanted = std::max(0, page_ + (k == key::kPgDn ? 1 : -1));
+        const PagePosition reached = help_file_.turn_to_page(start_, wanted);
+        if (reached.page != page_) {
+          begin_page(reached.page);
+          turn = true;
+        }
+      }
+    }
+  }
+
+ private:
+  enum class Selection { followed, ended };
+
+  struct PlacedRef {
+    std::string name;
+    int row;
+    int column;
+  };
+
+  kit::Windows& ws() { return kit_.windows; }
+
+  void begin_page(int page) {
+    page_ = page;
+    rows_ = 0;
+    refs_.clear();
+    ws().win().clear(def_.colours[0]);
+  }
+
+  // Steps 1 to 3: the lines of one page, up to a page break, an end line or the end.
+  void read_page() {
+    end_ = false;
+    for (;;) {
+      const HelpLine line = help_file_.read_line();
+      if (line.kind == LineKind::end) {
+        end_ = true;
+        return;
+      }
+      if (line.kind == LineKind::page_break) return;
+      const SplitLine split = split_line(line.bytes, open_marker_);
+      write_line(split.shown);
+      for (const CrossRef& ref : split.cross_refs) {
+        // The table holds 30; further ones stay plain text.
+        if (refs_.size() < kMaxCrossRefsPerPage) refs_.push_back({ref.name, rows_, ref.column});
+      }
+      ++rows_;
+    }
+  }
+
+  // Help text wraps as soon as a character fills the last column, so a line that
+  // fills the whole row leaves the next row empty.
+  void write_line(std::string_view text) {
+    kit::Window& w = ws().win();
+    for (char c : text) {
+      kit::put_char(ws(), c);
+      if (static_cast<unsigned char>(c) >= 0x20 && w.col >= w.cols()) {
+        w.col = 0;
+        ++w.row;
+      }
+    }
+  }
+
+  void write_prompt() {
+    const std::string border(5, static_cast<char>(0xC4));
+    std::string prompt;
+    if (page_ == 0)
+      prompt = end_ ? std::string(9, static_cast<char>(0xC4)) : border + std::string(kPgDn);
+    else
+      prompt = end_ ? border + std::string(kPgUp) : std::string(kPgUpPgDn);
+    ws().put_bottom_border(kPromptOffset, prompt, def_.colours[0]);
+  }
+
+  void add_paging_hook(platform::KeyCode k, platform::KeyCode second) {
+    kit_.keys.add_hook({k,
+                        [this, k, second] {
+                          kit_.keys.push_back(key::kEsc);
+                          kit_.keys.push_back(second);
+                          kit_.keys.remove_hook(k);
+                        },
+                        0});
+  }
+
+  Selection select_cross_reference() {
+    if (page_ != 0) add_paging_hook(key::kPgUp, key::kPgUp);
+    if (!end_) add_paging_hook(key::kPgDn, key::kPgDn);
+    add_paging_hook(key::kEsc, key::kEsc);
+
+    const bool one_column = std::all_of(refs_.begin(), refs_.end(), [&](const PlacedRef& r) {
+      return r.column == refs_.front().column;
+    });
+    std::vector<kit::MenuItem> items;
+    for (std::size_t i = 0; i < refs_.size(); ++i) {
+      const PlacedRef& r = refs_[i];
+      items.push_back({r.row, r.column, r.name, r.name.empty() ? '\0' : r.name.front(),
+                       kFirstTag + static_cast<int>(i), {}, 0});
+    }
+    kit::MenuLook look;
+    look.initial_tag = kFirstTag;
+    look.movement = one_column ? kit::MenuMovement::vertical : kit::MenuMovement::four_way;
+    look.bar_width = 0;
+    look.text_pos = 0;
+    look.hot_keys = false;
+    look.text_attr = def_.colours[2];
+    look.hot_attr = def_.colours[2];
+    look.unavailable_attr = def_.colours[2];
+    look.bar_attr = kit_.display().is_colour() ? def_.colours[3] : kMonochromeBar;
+    kit::MenuFrame frame;
+    frame.overlay = true;
+    kit::Menu menu(frame, std::move(items), look);
+    const auto menus = kit_.running_menus();
+    const int tag = menu.read(kit_);
+    for (platform::KeyCode k : {key::kPgUp, key::kPgDn, key::kEsc}) kit_.keys.remove_hook(k);
+    kit_.running_menus() = menus;
+
+    if (tag == 0) {
+      refs_.clear();
+      return Selection::ended;
+    }
+    const std::string name = refs_[static_cast<std::size_t>(tag - kFirstTag)].name;
+    if (const auto found = help_file_.find_by_name(name)) {
+      start_ = *found;
+    } else {
+      kit::put_text(ws(), std::string(kCategoryNotFound) + name + std::string(kPressAKey));
+      kit_.keys.wait_for_key();
+      help_file_.seek(start_);
+    }
+    begin_page(0);
+    return Selection::followed;
+  }
+
+  void close() { kit_.keys.clear_pushed(); }
+
+  kit::Kit& kit_;
+  const HelpDefinition& def_;
+  HelpFile help_file_;
+  std::int64_t start_ = 0;
+  int page_ = 0;
+  int rows_ = 0;
+  bool end_ = false;
+  bool open_marker_ = false;
+  std::vector<PlacedRef> refs_;
+};
+
+HelpViewer::HelpViewer(kit::Kit& kit, const platform::dos::Dos& dos, HelpDefinition definition)
+    : kit_(kit), dos_(dos), definition_(std::move(definition)) {}
+
+HelpDefinition make_definition(std::string file_name, platform::KeyCode hot_key,
+                               std::uint8_t colour1, std::uint8_t colour2, std::uint8_t colour3,
+                               std::uint8_t colour4, std::function<void()> open_routine) {
+  for (char& c : file_name) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return {std::move(file_name), hot_key, {colour1, colour2, colour3, colour4},
+          std::move(open_routine)};
+}
+
+void define_help(kit::Kit& kit, HelpViewer& viewer) {
+  kit.define_help(viewer.definition().hot_key, [&viewer] { viewer.show(); });
+}
+
+void HelpViewer::show() {
+  if (in_viewer_) return;
+  in_viewer_ = true;
+  kit::Windows& ws = kit_.windows;
+  const Category saved_category = kit_.help.current();
+  auto saved_hooks = kit_.keys.take_hooks();
+  struct PutBack {
+    HelpViewer& v;
+    Category category;
+    std::vector<kit::KeyHook>& hooks;
+    ~PutBack() {
+      v.kit_.windows.show_cursor();
+      v.kit_.keys.restore_hooks(std::move(hooks));
+      v.kit_.help.set_current(category);
+      v.in_viewer_ = false;
+    }
+  } put_back{*this, saved_category, saved_hooks};
+
+  const auto& colours = definition_.colours;
+  const int window = ws.open(kHelpWindow, kit::kBorderSingle, colours[0], colours[0]);
+  ws.set_title(kTitle, kit::TitlePos::centred, colours[0]);
+  if (definition_.open_routine) definition_.open_routine();
+  ws.hide_cursor();
+  ws.win().text_attr = colours[1];
+
+  auto message = [&](const std::string& text) {
+    kit::put_text(ws, text + std::string(kPressAKey));
+    kit_.keys.wait_for_key();
+  };
+
+  std::optional<Category> category;
+  if (saved_category != 0) category = saved_category;
+  for (int i = kit_.help.size() - 1; !category && i >= 0; --i)
+    if (kit_.help.entry(i) != 0) category = kit_.help.entry(i);
+
+  if (!category) {
+    message(std::string(kNoCategory));
+  } else if (auto file = dos_.open_binary(definition_.file_name); !file) {
+    message(std::string(kFileNotFound) + definition_.file_name);
+  } else {
+    Session session(kit_, definition_, *file);
+    HelpFile lookup(*file);
+    if (lookup.find_by_number(*category))
+      session.show_text();
+    else
+      message(std::string(kCategoryNotFound) + std::to_string(*category));
+  }
+  if (ws.is_open(window)) {
+    ws.activate(window);
+    ws.close();
+  }
+}
+
+}  // namespace help

@@ -1,0 +1,283 @@
+#include "help/viewer/viewer.h"
+
+#include <gtest/gtest.h>
+
+#include "help_viewer/help_file_builder.h"
+#include "platform/dos/temp_tree.h"
+#include "support/kit_fixture.h"
+
+namespace key = platform::key;
+using testing_support::attr_run;
+using testing_support::build_help_file;
+using testing_support::HelpTopic;
+using testing_support::row_text;
+
+namespace {
+
+const std::string kBorder5(5, '\xC4');
+
+// A help viewer over a help file in a temporary current directory, opened by F1 while
+// something waits for a key.
+struct ViewerTest : ::testing::Test {
+  ViewerTest()
+      : dos(make_drives(), 'C', "", std::nullopt),
+        viewer(f.kit, dos, help::make_definition("virozaz.hlp", key::kF1, 0x4F, 0x4F, 0x4F, 0x4F, {})) {
+    help::define_help(f.kit, viewer);
+    f.kit.windows.base().fill({' ', 0x37});
+  }
+  platform::dos::DriveTable make_drives() {
+    platform::dos::DriveTable t;
+    t.add('C', tree.root());
+    return t;
+  }
+  void write_help(const std::vector<HelpTopic>& topics) {
+    tree.write("VIROZAZ.HLP", build_help_file(topics));
+  }
+  // F1 is the first key of a script: pressed while a screen waits for a key. The
+  // script's further keys drive the viewer, whose return hands F1 on.
+  void begin() { f.keyboard.key(key::kF1); }
+  void run() { EXPECT_EQ(f.kit.keys.read(), key::kF1); }
+  std::string interior(const platform::TextScreen& s, int r) { return row_text(s, 4 + r, 9, 62); }
+  std::string line(const platform::TextScreen& s, int r) {
+    std::string t = interior(s, r);
+    t.erase(t.find_last_not_of(' ') + 1);
+    return t;
+  }
+  std::string prompt(const platform::TextScreen& s) { return row_text(s, 21, 60, 9); }
+  // Runs `check` on the screen at this point of the script.
+  void then(std::function<void(const platform::TextScreen&)> check) {
+    f.keyboard.probe([this, check] { check(f.screen()); });
+  }
+
+  dos_test::TempTree tree;
+  testing_support::KitFixture f;
+  platform::dos::Dos dos;
+  help::HelpViewer viewer;
+};
+
+std::vector<std::string> pages_of(int n) {
+  std::vector<std::string> lines;
+  for (int p = 0; p < n; ++p) {
+    if (p) lines.push_back("*P");
+    lines.push_back("Page " + std::to_string(p + 1));
+  }
+  return lines;
+}
+
+TEST_F(ViewerTest, WindowTitleTextAndEscGivesTheScreenBack) {
+  write_help({{3, "Startup", {"Line one", "Line two"}}});
+  f.help.set_current(3);
+  begin();
+  const auto before = f.screen();
+  then([&](const auto& s) {
+    EXPECT_EQ(row_text(s, 3, 36, 8), "[ Help ]");
+    EXPECT_EQ(s.at(3, 8).ch, 0xDA);
+    EXPECT_EQ(s.at(3, 71).ch, 0xBF);
+    EXPECT_EQ(s.at(21, 8).ch, 0xC0);
+    EXPECT_EQ(s.at(21, 71).ch, 0xD9);
+    EXPECT_TRUE(attr_run(s, 3, 8, 71, 0x4F));
+    EXPECT_TRUE(attr_run(s, 12, 8, 71, 0x4F));
+    EXPECT_EQ(line(s, 0), "Line one");
+    EXPECT_EQ(line(s, 1), "Line two");
+    EXPECT_EQ(prompt(s), std::string(9, '\xC4'));
+    EXPECT_EQ(s.at(22, 12).attr, 0x37);  // no shadow
+    EXPECT_FALSE(s.cursor.visible);
+  });
+  f.keyboard.key(key::kEsc);
+  run();
+  EXPECT_EQ(f.screen(), before);
+  EXPECT_EQ(f.help.current(), 3);
+}
+
+TEST_F(ViewerTest, PagePromptsAndTurningPagesWithNothingAtTheEnds) {
+  write_help({{1, "Three", pages_of(3)}});
+  f.help.set_current(1);
+  begin();
+  std::vector<std::pair<std::string, std::string>> seen;
+  auto record = [&](const auto& s) { seen.emplace_back(line(s, 0), prompt(s)); };
+  then(record);
+  f.keyboard.key(key::kPgUp);  // nothing on the first page
+  then(record);
+  f.keyboard.key(key::kPgDn);
+  then(record);
+  f.keyboard.key(key::kPgDn);
+  then(record);
+  f.keyboard.key(key::kPgDn);  // nothing on the last page
+  then(record);
+  f.keyboard.key(key::kPgUp);
+  then(record);
+  f.keyboard.key(key::kEsc);
+  run();
+  const std::vector<std::pair<std::string, std::string>> expected = {
+      {"Page 1", kBorder5 + "PgDn"}, {"Page 1", kBorder5 + "PgDn"}, {"Page 2", "PgUp/PgDn"},
+      {"Page 3", kBorder5 + "PgUp"}, {"Page 3", kBorder5 + "PgUp"}, {"Page 2", "PgUp/PgDn"}};
+  EXPECT_EQ(seen, expected);
+}
+
+TEST_F(ViewerTest, AFullRowLeavesTheNextRowEmptyAndAnEighteenthLineScrolls) {
+  std::vector<std::string> lines = {std::string(62, 'W'), "after", std::string(61, 'x'), "next"};
+  write_help({{1, "Wide", lines}});
+  std::vector<std::string> long_page;
+  for (int i = 1; i <= 18; ++i) long_page.push_back("row " + std::to_string(i));
+  write_help({{1, "Wide", lines}, {2, "Long", long_page}});
+  f.help.set_current(1);
+  begin();
+  then([&](const auto& s) {
+    EXPECT_EQ(line(s, 0), std::string(62, 'W'));
+    EXPECT_EQ(line(s, 1), "");
+    EXPECT_EQ(line(s, 2), "after");
+    EXPECT_EQ(line(s, 3), std::string(61, 'x'));
+    EXPECT_EQ(line(s, 4), "next");
+  });
+  f.keyboard.key(key::kEsc);
+  run();
+  f.help.set_current(2);
+  begin();
+  then([&](const auto& s) {
+    EXPECT_EQ(line(s, 0), "row 2");
+    EXPECT_EQ(line(s, 16), "row 18");
+  });
+  f.keyboard.key(key::kEsc);
+  run();
+}
+
+TEST_F(ViewerTest, CategoryChoiceAndTheThreeMessages) {
+  struct Case {
+    const char* name;
+    bool write_file;
+    help::Category current;
+    std::vector<help::Category> stack;
+    std::string first_row;
+  };
+  const Case cases[] = {
+      {"no category", true, 0, {}, "No help category defined."},
+      {"zero on the stack only", true, 0, {0, 0}, "No help category defined."},
+      {"stack fallback skips zeros", true, 0, {9, 0}, "Nine"},
+      {"missing file", false, 9, {}, "Help file not found:    VIROZAZ.HLP"},
+      {"unknown number", true, -7, {}, "Help category not found:   -7"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::filesystem::remove(tree / "VIROZAZ.HLP");
+    if (c.write_file) write_help({{9, "Nine", {"Nine"}}});
+    for (help::Category entry : c.stack) {
+      f.help.set_current(entry);
+      f.help.push();
+    }
+    f.help.set_current(c.current);
+    begin();
+    then([&](const auto& s) {
+      EXPECT_EQ(line(s, 0), c.first_row);
+      if (c.first_row != "Nine") {
+        EXPECT_EQ(line(s, 1), "Press a key to continue.");
+      }
+    });
+    f.keyboard.key(key::kEsc);
+    run();
+    EXPECT_TRUE(f.keyboard.exhausted());
+    while (f.help.pop()) {
+    }
+  }
+}
+
+TEST_F(ViewerTest, F1InsideTheViewerNeitherNestsNorCloses) {
+  write_help({{1, "One", {"Only"}}});
+  f.help.set_current(1);
+  begin();
+  int windows_seen = 0;
+  f.keyboard.key(key::kF1);
+  then([&](const auto& s) {
+    windows_seen = row_text(s, 3, 36, 8) == "[ Help ]";
+    EXPECT_EQ(line(s, 0), "Only");
+  });
+  f.keyboard.key(key::kEsc);
+  run();
+  EXPECT_EQ(windows_seen, 1);
+  EXPECT_EQ(f.kit.windows.active(), 0);
+}
+
+TEST_F(ViewerTest, CrossReferencesInOneColumnMoveOnlyUpAndDownAndAreFollowed) {
+  write_help({{1, "Index", {"See ^Alpha^ first", "and ^Beta^ then"}},
+              {0, "Alpha", {"Alpha text"}},
+              {0, "Beta", {"Beta text"}}});
+  f.help.set_current(1);
+  begin();
+  then([&](const auto& s) {
+    EXPECT_EQ(line(s, 0), "See Alpha first");
+    EXPECT_EQ(s.cursor.row, 4);
+    EXPECT_EQ(s.cursor.col, 9 + 4);  // the bar on the first cross-reference
+  });
+  f.keyboard.keys({key::kRight, key::kLeft});  // one column: nothing
+  then([&](const auto& s) { EXPECT_EQ(s.cursor.row, 4); });
+  f.keyboard.key(key::kDown);
+  then([&](const auto& s) { EXPECT_EQ(s.cursor.row, 5); });
+  f.keyboard.key(key::kEnter);
+  then([&](const auto& s) {
+    EXPECT_EQ(line(s, 0), "Beta text");
+    EXPECT_EQ(line(s, 1), "");
+  });
+  f.keyboard.key(key::kEsc);
+  run();
+  EXPECT_TRUE(f.keyboard.exhausted());
+}
+
+TEST_F(ViewerTest, CrossReferencesInTwoColumnsMoveAllFourWays) {
+  write_help({{1, "Index", {"^One^      ^Two^"}}, {0, "Two", {"Two text"}}});
+  f.help.set_current(1);
+  begin();
+  f.keyboard.keys({key::kRight, key::kEnter});
+  then([&](const auto& s) { EXPECT_EQ(line(s, 0), "Two text"); });
+  f.keyboard.key(key::kEsc);
+  run();
+}
+
+TEST_F(ViewerTest, PagingFromAPageWithCrossReferences) {
+  write_help({{1, "Paged", {"^Ref^ on page one", "*P", "second page"}}, {0, "Ref", {"r"}}});
+  f.help.set_current(1);
+  begin();
+  f.keyboard.key(key::kPgDn);
+  then([&](const auto& s) {
+    EXPECT_EQ(line(s, 0), "second page");
+    EXPECT_EQ(prompt(s), kBorder5 + "PgUp");
+  });
+  f.keyboard.key(key::kPgUp);
+  then([&](const auto& s) { EXPECT_EQ(line(s, 0), "Ref on page one"); });
+  f.keyboard.key(key::kEsc);
+  run();
+  EXPECT_EQ(f.kit.windows.active(), 0);
+  EXPECT_FALSE(f.kit.keys.pushed_waiting());
+}
+
+TEST_F(ViewerTest, AMissingTargetShowsTheMessageWhereItStoodThenTheFirstPage) {
+  write_help({{1, "Paged", {"first page", "*P", "go ^Nowhere^ now"}}});
+  f.help.set_current(1);
+  begin();
+  f.keyboard.keys({key::kPgDn, key::kEnter});
+  then([&](const auto& s) {
+    EXPECT_EQ(line(s, 0), "go Help category not found:   Nowhere");
+    EXPECT_EQ(line(s, 1), "Press a key to continue.");
+  });
+  f.keyboard.key('x');
+  then([&](const auto& s) {
+    EXPECT_EQ(line(s, 0), "first page");
+    EXPECT_EQ(prompt(s), kBorder5 + "PgDn");
+  });
+  f.keyboard.key(key::kEsc);
+  run();
+}
+
+TEST_F(ViewerTest, AnUnpairedCaretCarriesOverIntoTheNextLine) {
+  write_help({{1, "Odd", {"open ^here", "Target^ rest"}}, {0, "Target", {"reached"}}});
+  f.help.set_current(1);
+  begin();
+  then([&](const auto& s) {
+    EXPECT_EQ(line(s, 0), "open here");
+    EXPECT_EQ(line(s, 1), "Target rest");
+  });
+  f.keyboard.key(key::kEnter);
+  then([&](const auto& s) { EXPECT_EQ(line(s, 0), "reached"); });
+  f.keyboard.key(key::kEsc);
+  run();
+}
+
+}  // namespace
