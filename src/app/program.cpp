@@ -1,0 +1,119 @@
+#include "app/program.h"
+
+#include "app/info_screens.h"
+#include "app/main_menu.h"
+#include "app/main_menu_tags.h"
+#include "discovery/prodigy.h"
+#include "forms/parameter_forms.h"
+#include "kit/output.h"
+#include "params/param_file.h"
+#include "params/update.h"
+
+namespace app {
+namespace {
+
+constexpr std::string_view kAutoConfigHeading = "ZEB Automatic Configuration\n";
+constexpr std::string_view kPleaseWait = "Please Wait";
+constexpr std::string_view kAutoConfigDone = "Auto Configuration\n";
+constexpr std::string_view kCompleted = " Completed\n";
+constexpr std::string_view kPressAnyKey = "Press Any Key To Continue\n";
+constexpr std::string_view kNotFound =
+    "VIROZAZ could not locate the Prodigy Directory.  Check all configuration entries carefully "
+    "before running ZEB.";
+constexpr std::string_view kSaving = "Saving Parameter Files\n";
+constexpr std::string_view kSaveQuestion = "Save Configuration? ";
+constexpr std::string_view kHelpFileName = "VIROZAZ.HLP";
+constexpr std::uint8_t kHelpColour = 0x4F;
+
+}  // namespace
+
+Program::Program(platform::Keyboard& keyboard, platform::Display& display,
+                 const platform::dos::Dos& dos)
+    : dos_(dos),
+      kit_(keyboard, display, help_),
+      boxes_(kit_),
+      viewer_(kit_, dos, help::make_definition(std::string(kHelpFileName), platform::key::kF1,
+                                               kHelpColour, kHelpColour, kHelpColour,
+                                               kHelpColour, {})) {}
+
+void Program::run() {
+  // The screen and cursor as they were, given back at the program end.
+  kit_.windows.compose(saved_screen_);
+  const auto& c = saved_screen_.cursor;
+  show_welcome(boxes_, saved_screen_.at(c.row, c.col).attr);
+  help::define_help(kit_, viewer_);
+  params::load_param_file(table_, dos_, saved_);
+  params::set_zeb_path(table_, dos_);
+  discover_prodigy();
+  main_menu(boxes_, {
+                        [this] { view_parameter_file(boxes_, table_); },
+                        [this] { forms::startup_form(boxes_, table_); },
+                        [this] { forms::configuration_form(boxes_, table_); },
+                        [this] { update_param_files(); },
+                        [this] { about_box(boxes_); },
+                        [this] { exit_save(); },
+                    });
+  exit_save();
+}
+
+void Program::discover_prodigy() {
+  auto found = discovery::locate_prodigy(dos_, table_);
+  if (!found) {
+    boxes_.warning_box(kNotFound);
+    return;
+  }
+  kit::Windows& ws = kit_.windows;
+  boxes_.open_progress_box();
+  kit::put_text(ws, "\n");
+  kit::put_centred(ws, kAutoConfigHeading);
+  kit::put_centred(ws, kPleaseWait);
+  discovery::import_prodigy_account(dos_, table_, std::move(*found));
+  ws.win().clear(ws.win().text_attr);
+  kit::put_centred(ws, kAutoConfigDone);
+  kit::put_centred(ws, kCompleted);
+  kit::put_text(ws, "\n");
+  kit::put_centred(ws, kPressAnyKey);
+  kit_.keys.wait_for_key();
+  ws.close();
+  boxes_.key_legend_bar(1);
+}
+
+void Program::update_param_files() {
+  kit::Windows& ws = kit_.windows;
+  boxes_.key_legend_bar(0);
+  boxes_.open_progress_box();
+  kit::put_text(ws, "\n");
+  kit::put_centred(ws, kSaving);
+  const auto result = params::write_param_files(dos_, table_, status_);
+  if (result.all_written()) {
+    status_.clear_changed();
+    params::record_line_sums(table_, saved_);
+  }
+  kit::put_centred(ws, kPressAnyKey);
+  kit_.keys.wait_for_key();
+  ws.close();
+  boxes_.key_legend_bar(1);
+  for (const std::string& warning : result.warnings()) boxes_.warning_box(warning);
+  kit_.name_next_item(kTagQuit);
+}
+
+void Program::check_logon_entries() {
+  for (const auto& warning : params::logon_warnings(table_)) boxes_.warning_box(warning);
+}
+
+void Program::exit_save() {
+  check_logon_entries();
+  if (params::changed_since_saved(table_, saved_)) status_.set_changed();
+  if (status_.changed() && boxes_.ask_yes_no(kSaveQuestion) == 'Y') update_param_files();
+  program_end();
+}
+
+void Program::program_end() {
+  while (kit_.windows.active() != 0) kit_.windows.close();
+  kit_.windows.base() = saved_screen_;
+  kit_.windows.show_cursor();
+  kit_.present();
+  throw ProgramEnd{0};
+}
+
+}  // namespace app
