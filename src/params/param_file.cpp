@@ -37,7 +37,9 @@ bool set_zeb_path(ParamTable& table, const platform::dos::Dos& dos) {
   if (!value) return false;
   const std::string directory = dos.current_directory(dos.current_drive());
   const std::string path = std::string{dos.current_drive(), ':', '\\'} + directory;
-  if (directory.size() > kMaxDosDirectory || value->offset() + path.size() > kPieceChars) return false;
+  if (directory.size() > kMaxDosDirectory ||
+      line_length_with(table, key::kZebPath, path.size()) > kPieceChars)
+    return false;
   value->assign(path);
   return true;
 }

@@ -70,4 +70,12 @@ std::optional<std::string_view> read_param_value(const ParamTable& table, std::s
   return std::string_view(line).substr(std::min(found->second + 2, line.size()));
 }
 
+std::optional<std::size_t> line_length_with(const ParamTable& table, std::string_view key,
+                                            std::size_t value_chars) {
+  const auto found = locate(table, key);
+  if (!found) return std::nullopt;
+  // A line that ends at its "=" gets a blank behind it when a value is assigned.
+  return found->second + 2 + value_chars;
+}
+
 }  // namespace params

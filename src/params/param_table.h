@@ -64,11 +64,11 @@ class ParamValue {
   // first gets the blank that stands behind "=" in the standard form, so the value
   // reads back the same after a save and a load.
   void assign(std::string_view value);
-  // Where the value begins in the line, and so how long the line is with a value.
-  std::size_t offset() const;
   std::size_t slot() const { return slot_; }
 
  private:
+  std::size_t offset() const;
+
   ParamTable* table_;
   std::size_t slot_;
 };
@@ -80,5 +80,9 @@ class ParamValue {
 std::optional<ParamValue> find_param_value(ParamTable& table, std::string_view key);
 // The same lookup for reading only.
 std::optional<std::string_view> read_param_value(const ParamTable& table, std::string_view key);
+// How long the key's line would be with a value of `value_chars` characters, or
+// nullopt when the lookup finds no value for the key.
+std::optional<std::size_t> line_length_with(const ParamTable& table, std::string_view key,
+                                            std::size_t value_chars);
 
 }  // namespace params
