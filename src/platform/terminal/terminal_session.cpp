@@ -167,6 +167,7 @@ TerminalSession::Opened TerminalSession::open() {
   const char* no_color = std::getenv("NO_COLOR");
   if (has_colors() && (no_color == nullptr || *no_color == '\0')) {
     start_color();
+    use_default_colors();  // pair 0 and the space beyond 80x25 keep the terminal's own colours
     s->depth = colour_depth(COLORS, COLOR_PAIRS, false);
   }
   s->init_colours();

@@ -1,0 +1,71 @@
+// A stand-in program for the terminal backend's end-to-end tests: shows every CP437
+// glyph and a few attributes, echoes each key code as hex on row 24, and ends on Esc.
+//
+// Rows 0-7: byte row*32+col at column col (attribute 0x07). Row 10: eight columns in
+// each of kAttributes, letters 'A', 'B', ... Row 23: "colour" or "monochrome". Row 24:
+// "key XXXX" with the cursor after it. Ins switches the cursor between underline and
+// block, F2 hides and shows it, 'b' beeps.
+#include <cstdio>
+#include <iomanip>
+#include <sstream>
+#include <string_view>
+
+#include "platform/terminal/terminal_session.h"
+
+namespace {
+
+using platform::TextScreen;
+
+constexpr std::uint8_t kAttributes[] = {0x1F, 0x17, 0x1E, 0x13, 0x31, 0x71, 0x4F, 0x00, 0x80, 0x0C};
+constexpr platform::KeyCode kF2 = 0x3C00;
+
+void put(TextScreen& s, int row, int col, std::string_view text, std::uint8_t attr = 0x07) {
+  for (char c : text) s.at(row, col++) = platform::Cell{static_cast<std::uint8_t>(c), attr};
+}
+
+TextScreen initial_screen(bool colour) {
+  TextScreen s;
+  for (int b = 0; b < 256; ++b) s.at(b / 32, b % 32).ch = static_cast<std::uint8_t>(b);
+  for (int i = 0; i < static_cast<int>(std::size(kAttributes)); ++i) {
+    for (int c = 0; c < 8; ++c) s.at(10, i * 8 + c) = platform::Cell{static_cast<std::uint8_t>('A' + i), kAttributes[i]};
+  }
+  put(s, 23, 0, colour ? "colour" : "monochrome");
+  put(s, 24, 0, "key ----");
+  s.at(24, 79).ch = 0xFE;  // the last cell, which terminals with auto-margins make awkward
+  s.cursor = platform::Cursor{24, 9, true, platform::CursorShape::underline};
+  return s;
+}
+
+int run(platform::terminal::TerminalSession& terminal) {
+  TextScreen screen = initial_screen(terminal.is_colour());
+  while (true) {
+    terminal.present(screen);
+    const platform::KeyCode key = terminal.read_key();
+    if (key == platform::key::kEsc) return 0;
+    std::ostringstream hex;
+    hex << std::hex << std::uppercase << std::setw(4) << std::setfill('0') << key;
+    put(screen, 24, 4, hex.str());
+    if (key == platform::key::kIns) {
+      screen.cursor.shape = screen.cursor.shape == platform::CursorShape::block ? platform::CursorShape::underline
+                                                                                  : platform::CursorShape::block;
+    }
+    if (key == kF2) screen.cursor.visible = !screen.cursor.visible;
+    if (key == platform::key::for_char('b')) terminal.beep();
+  }
+}
+
+}  // namespace
+
+int main() {
+  auto opened = platform::terminal::TerminalSession::open();
+  if (!opened.session) {
+    std::fprintf(stderr, "%s\n", opened.error.c_str());
+    return 1;
+  }
+  try {
+    return run(*opened.session);
+  } catch (const platform::InputEnded& ended) {
+    opened.session->restore();
+    return ended.signal == 0 ? 1 : 128 + ended.signal;
+  }
+}
