@@ -23,7 +23,7 @@ void set_value(ParamTable& table, std::string_view key, std::string_view value) 
 // A table without a PRODIGY_PATH value takes nothing, so any directory fits.
 bool fits_prodigy_path(const ParamTable& table, std::string_view directory) {
   return params::line_length_with(table, params::key::kProdigyPath, directory.size())
-             .value_or(0) <= params::kPieceChars;
+             .value_or(0) <= params::kMaxLineChars;
 }
 
 // The text of a piece without its line feed.

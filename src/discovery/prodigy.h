@@ -18,9 +18,9 @@ struct ProdigyInstallation {
 };
 
 // Looks for CONFIG.SM in \PRODIGY on drives C to Y, then in the current directory,
-// then along the PATH. A directory is accepted only while its PRODIGY_PATH line fits
-// in one 79-character piece (else ZEB.CNF would not read back): a longer one counts
-// as not holding CONFIG.SM. A CONFIG.SM found along the search path writes its
+// then along the PATH. A directory is accepted only while its PRODIGY_PATH line reads
+// back into one slot (params::kMaxLineChars, else ZEB.CNF would come back corrupted):
+// a longer one counts as not holding CONFIG.SM. A CONFIG.SM found along the search path writes its
 // directory into PRODIGY_PATH even when it then fails to open.
 std::optional<ProdigyInstallation> locate_prodigy(const platform::dos::Dos& dos, params::ParamTable& table);
 

@@ -38,7 +38,7 @@ bool set_zeb_path(ParamTable& table, const platform::dos::Dos& dos) {
   const std::string directory = dos.current_directory(dos.current_drive());
   const std::string path = std::string{dos.current_drive(), ':', '\\'} + directory;
   if (directory.size() > kMaxDosDirectory ||
-      line_length_with(table, key::kZebPath, path.size()) > kPieceChars)
+      line_length_with(table, key::kZebPath, path.size()) > kMaxLineChars)
     return false;
   value->assign(path);
   return true;

@@ -27,7 +27,7 @@ std::string format_param_file(const ParamTable& table);
 // Writes the current drive and directory into ZEB_PATH ("C:\APPS\ZEB", "D:\" at a
 // root). False, and the value left as it was, when the table has no ZEB_PATH value
 // or the directory is longer than DOS allows (63 characters) or than the line can
-// hold and still be read back in one piece.
+// hold and still be read back into one slot.
 bool set_zeb_path(ParamTable& table, const platform::dos::Dos& dos);
 
 }  // namespace params

@@ -13,9 +13,12 @@ namespace params {
 inline constexpr std::size_t kParamCount = 15;
 // Characters a slot holds (its buffer has room for one more, the terminating NUL).
 inline constexpr std::size_t kLineCapacity = 81;
-// Characters read from a text file at a time; a line the program writes must fit
-// in one piece, or it would come back split across two slots.
+// Characters read from a text file at a time, the line feed counted among them.
 inline constexpr std::size_t kPieceChars = 79;
+// The longest line that reads back into one slot: its line feed must share the piece,
+// or the line comes back split across two slots. Every line the program writes keeps
+// within it.
+inline constexpr std::size_t kMaxLineChars = kPieceChars - 1;
 
 namespace key {
 inline constexpr std::string_view kUserId = "USERID";

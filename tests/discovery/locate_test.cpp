@@ -86,9 +86,10 @@ TEST(LocateProdigy, FoundButUnreadableStillSetsTheDirectory) {
 }
 
 TEST(LocateProdigy, DirectoryTooLongForItsLineCountsAsNotFound) {
-  // "PRODIGY_PATH = " takes 15 characters, so 64 are left for the directory.
-  const std::string fits = std::string(61, 'F');
-  const std::string too_long = std::string(62, 'L');
+  // A line reads back whole up to 78 characters (its line feed shares the 79-character
+  // piece); "PRODIGY_PATH = " takes 15, so 63 are left for the directory.
+  const std::string fits = std::string(60, 'F');
+  const std::string too_long = std::string(61, 'L');
   discovery_test::Machine m;
   m.install("c/" + too_long);
   params::ParamTable table;
@@ -96,7 +97,7 @@ TEST(LocateProdigy, DirectoryTooLongForItsLineCountsAsNotFound) {
   EXPECT_EQ(params::read_param_value(table, kProdigyPath), "");
   m.install("c/" + fits);
   EXPECT_EQ(located(m.dos("C:\\" + too_long + ";C:\\" + fits), table), "C:\\" + fits);
-  EXPECT_EQ(table.line(8).size(), 79u);
+  EXPECT_EQ(table.line(8).size(), 78u);
 }
 
 }  // namespace

@@ -48,6 +48,9 @@ TEST(LoadParamFile, FillsSlotsByPosition) {
       {"twenty lines", lines_crlf(twenty), std::vector<std::string>(twenty.begin(), twenty.begin() + 15)},
       {"reordered", lines_crlf({"PASSWD = SECRET", "USERID = ABC123"}),
        builtins_with({"PASSWD = SECRET", "USERID = ABC123"})},
+      // The line feed shares the 79-character piece: 78 characters read back whole.
+      {"78-character line", lines_crlf({std::string(78, 'x'), "X = 1"}), builtins_with({std::string(78, 'x'), "X = 1"})},
+      {"79-character line", lines_crlf({std::string(79, 'x'), "X = 1"}), builtins_with({std::string(79, 'x'), "", "X = 1"})},
       {"100-character line", lines_crlf({long_line, "X = 1"}),
        builtins_with({long_line.substr(0, 79), long_line.substr(79), "X = 1"})},
       {"LF only, last line without end", "USERID = A\nPASSWD = B", builtins_with({"USERID = A", "PASSWD = B"})},
@@ -155,13 +158,16 @@ TEST(SetZebPath, CurrentDriveAndDirectory) {
 }
 
 TEST(SetZebPath, LineThatWouldNotReadBackIsLeft) {
-  ParamTable t;
-  t.set_line(9, "ZEB_PATH" + std::string(20, ' ') + "= ");
+  const std::string prefix = "ZEB_PATH" + std::string(20, ' ') + "= ";  // 30 characters
   platform::dos::DriveTable drives;
   drives.add('C', "/");
-  const platform::dos::Dos dos(drives, 'C', std::string(60, 'A'), std::nullopt);
-  EXPECT_FALSE(set_zeb_path(t, dos));
-  EXPECT_EQ(read_param_value(t, key::kZebPath), "");
+  for (const auto& [dir_chars, set] : {std::pair{45, true}, std::pair{46, false}}) {
+    ParamTable t;
+    t.set_line(9, prefix);
+    const platform::dos::Dos dos(drives, 'C', std::string(static_cast<std::size_t>(dir_chars), 'A'), std::nullopt);
+    EXPECT_EQ(set_zeb_path(t, dos), set) << dir_chars;
+    EXPECT_EQ(t.line(9).size(), set ? 78u : 30u) << dir_chars;
+  }
 }
 
 }  // namespace
