@@ -1,0 +1,20 @@
+// The two parameter forms of the main menu. Each edits its values in the parameter
+// table (written back only when accepted; the choice lists write at once) and names
+// the main-menu item the bar moves to afterwards, accepted or not.
+#pragma once
+
+#include "boxes/boxes.h"
+#include "params/param_table.h"
+
+namespace forms {
+
+// Main-menu items named after the forms.
+inline constexpr int kNextAfterStartupForm = 12;        // "Change ZEB Configuration"
+inline constexpr int kNextAfterConfigurationForm = 13;  // "Update Parameter Files"
+
+// USERID, PASSWD, COMM_PORT, P_DELAY, D_DELAY and LOGON.
+void configuration_form(boxes::Boxes& boxes, params::ParamTable& table);
+// The paths and files, the next program, the retry count and the nickname.
+void startup_form(boxes::Boxes& boxes, params::ParamTable& table);
+
+}  // namespace forms

@@ -1,0 +1,152 @@
+// The startup parameters form: window rows 2 to 22 and columns 8 to 70, so interior
+// row r stands on screen row 3 + r; labels from column 11, fields from 34.
+#include <gtest/gtest.h>
+
+#include "forms/parameter_forms.h"
+#include "forms_fixture.h"
+
+namespace key = platform::key;
+using forms_testing::ch;
+using forms_testing::FormsFixture;
+using forms_testing::padded;
+using testing_support::attr_run;
+using testing_support::row_text;
+
+namespace {
+
+constexpr int kFieldCol = 34;
+
+struct StartupForm : FormsFixture {
+  void run() { forms::startup_form(boxes, table); }
+};
+
+struct StartupField {
+  int row;
+  const char* label;
+  std::string_view key;
+  help::Category help;
+};
+
+const StartupField kFields[] = {
+    {4, " PRODIGY PATH        ", params::key::kProdigyPath, 13},
+    {6, " ZEB PATH            ", params::key::kZebPath, 14},
+    {8, " INPUT QUOTE FILE    ", params::key::kInfile, 15},
+    {10, " ZEB OUTPUT FILE     ", params::key::kOutfile, 16},
+    {12, " MISSING TICKER FILE ", params::key::kNewfile, 17},
+    {14, " QUOTE HISTORY FILE  ", params::key::kHistoryFile, 20},
+    {16, " NEXT PROGRAM CALL   ", params::key::kProgramCall, 21},
+    {18, " LOGON RETRY COUNT   ", params::key::kRetries, 18},
+    {20, " PRODIGY NICKNAME    ", params::key::kNickname, 19},
+};
+
+TEST(StartupForm, WindowTitleLabelsFieldsLegendAndShadow) {
+  StartupForm f;
+  f.keyboard.key(key::kEnter).probe([&] {
+    const auto s = f.screen();
+    EXPECT_EQ(s.at(2, 8).ch, 0xC9);
+    EXPECT_EQ(s.at(22, 70).ch, 0xBC);
+    EXPECT_TRUE(attr_run(s, 2, 8, 70, 0x13));
+    EXPECT_EQ(row_text(s, 2, 27, 24), "\xCDZEB Startup Parameters\xCD");
+    for (const auto& field : kFields) {
+      EXPECT_EQ(row_text(s, field.row, 11, 21), field.label);
+      EXPECT_TRUE(attr_run(s, field.row, 11, 31, 0x31)) << field.row;
+      EXPECT_TRUE(attr_run(s, field.row, 32, 33, 0x13)) << field.row;
+      EXPECT_TRUE(attr_run(s, field.row, kFieldCol, 68, 0x31)) << field.row;
+      EXPECT_EQ(s.at(field.row, 69).attr, 0x13);
+    }
+    EXPECT_EQ(row_text(s, 8, kFieldCol, 35), padded("ZEB.IN", 35));
+    EXPECT_EQ(row_text(s, 18, kFieldCol, 35), padded("0", 35));
+    EXPECT_TRUE(attr_run(s, 3, 71, 72, 0x00));
+    EXPECT_TRUE(attr_run(s, 23, 10, 72, 0x00));
+    EXPECT_EQ(s.at(2, 71).attr, 0x07);
+    EXPECT_EQ(row_text(s, 24, 63, 15), " <F10 - Accept>");
+    EXPECT_EQ(s.at(24, 78).ch, ' ');
+    EXPECT_TRUE(s.cursor.visible);
+    EXPECT_EQ(s.cursor.row, 4);
+    EXPECT_EQ(s.cursor.col, kFieldCol);
+  });
+  f.keyboard.key(key::kEsc).key(key::kEsc);
+  EXPECT_EQ(f.menu_bar_after([&] { f.run(); }), 12);
+  const auto s = f.screen();
+  EXPECT_EQ(s.at(22, 70).attr, 0x07);
+  EXPECT_FALSE(s.cursor.visible);
+  EXPECT_EQ(row_text(s, 24, 64, 14), std::string(14, ' '));
+}
+
+TEST(StartupForm, HelpCategoryFollowsEachFieldAndTabWrapsFromNickname) {
+  StartupForm f;
+  std::vector<help::Category> seen;
+  std::vector<int> rows;
+  auto record = [&] {
+    seen.push_back(f.help.current());
+    rows.push_back(f.screen().cursor.row);
+  };
+  for (int i = 0; i < 10; ++i) f.keyboard.probe(record).key(key::kTab);
+  f.keyboard.key(key::kEsc);
+  f.run();
+  std::vector<help::Category> want_help;
+  std::vector<int> want_rows;
+  for (const auto& field : kFields) {
+    want_help.push_back(field.help);
+    want_rows.push_back(field.row);
+  }
+  want_help.push_back(13);
+  want_rows.push_back(4);
+  EXPECT_EQ(seen, want_help);
+  EXPECT_EQ(rows, want_rows);
+}
+
+TEST(StartupForm, EnterWalksTheFieldsAndAcceptsOnNicknameStoringCutAndFilledValues) {
+  StartupForm f;
+  const std::string long_name = "C:\\A\\VERY\\LONG\\DIRECTORY\\NAME\\ZEB.IN.OLD";  // 40
+  f.set(params::key::kInfile, long_name);
+  f.set(params::key::kOutfile, "zeb.out");
+  f.keyboard.probe([&] {
+    EXPECT_EQ(row_text(f.screen(), 8, kFieldCol, 36), long_name.substr(0, 35) + " ");
+  });
+  for (int i = 0; i < 6; ++i) f.keyboard.key(key::kEnter);
+  f.keyboard.type("next.bat");
+  for (int i = 0; i < 2; ++i) f.keyboard.key(key::kEnter);
+  f.keyboard.key(key::kEnter);
+  f.run();
+  EXPECT_EQ(f.value(params::key::kInfile), long_name.substr(0, 35));
+  EXPECT_EQ(f.value(params::key::kOutfile), padded("zeb.out", 35));  // not retyped: kept
+  EXPECT_EQ(f.value(params::key::kProgramCall), padded("NEXT.BAT", 35));
+  for (const auto& field : kFields) EXPECT_EQ(f.value(field.key).size(), 35u) << field.key;
+  EXPECT_EQ(f.value(params::key::kNewfile), padded("ZEB.NEW", 35));
+  EXPECT_EQ(f.value(params::key::kRetries), padded("0", 35));
+  EXPECT_EQ(f.value(params::key::kUserId), "");  // not a field of this form
+}
+
+TEST(StartupForm, RefusedRetryCountBeepsAndHoldsTheCursorUntilMended) {
+  StartupForm f;
+  f.set(params::key::kRetries, "10");
+  auto in_retries = [&](int beeps) {
+    return [&f, beeps] {
+      const auto s = f.screen();
+      EXPECT_EQ(s.cursor.row, 18);
+      EXPECT_EQ(s.cursor.col, kFieldCol);
+      EXPECT_EQ(f.help.current(), 18);
+      EXPECT_EQ(f.display.beeps, beeps);
+    };
+  };
+  f.keyboard.key(key::kCtrlEnd).key(key::kF10).probe(in_retries(1));  // the accept finds it
+  f.keyboard.key(key::kEnd).key(key::kTab).probe(in_retries(2));
+  f.keyboard.key(key::kCtrlU).type("3").key(key::kEnter).key(key::kEnter);
+  f.run();
+  EXPECT_EQ(f.value(params::key::kRetries), padded("3", 35));
+}
+
+TEST(StartupForm, CancelAfterTypingInSeveralFieldsChangesNothing) {
+  StartupForm f;
+  f.keyboard.type("c:\\prodigy").key(key::kTab).type("d:\\zeb").key(key::kCtrlEnd);
+  f.keyboard.key(key::kHome).type("nick").probe([&] {
+    EXPECT_EQ(row_text(f.screen(), 20, kFieldCol, 4), "NICK");
+  });
+  f.keyboard.key(key::kEsc);
+  f.run();
+  const params::ParamTable untouched;
+  for (std::size_t i = 0; i < params::kParamCount; ++i) EXPECT_EQ(f.table.line(i), untouched.line(i));
+}
+
+}  // namespace
