@@ -14,6 +14,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <stdexcept>
+#include <thread>
 
 namespace e2e {
 namespace {
@@ -167,7 +168,7 @@ Terminal::~Terminal() {
     int ws = 0;
     ::waitpid(pid_, &ws, 0);
   }
-  ::close(master_);
+  if (master_ >= 0) ::close(master_);
 }
 
 int Terminal::rows() const {
@@ -250,7 +251,17 @@ void Terminal::signal(int signo) { ::kill(pid_, signo); }
 
 void Terminal::scribble(std::string_view bytes) { emulator_->write(bytes); }
 
+void Terminal::hang_up() {
+  ::close(master_);
+  master_ = -1;
+  emulator_->master = -1;
+}
+
 void Terminal::pump(std::chrono::milliseconds wait) {
+  if (master_ < 0) {
+    std::this_thread::sleep_for(wait);
+    return;
+  }
   pollfd fd = {master_, POLLIN, 0};
   if (::poll(&fd, 1, static_cast<int>(wait.count())) <= 0) return;
   char buffer[4096];
@@ -305,6 +316,7 @@ const std::string& Terminal::output() const { return output_; }
 
 bool Terminal::restored() const {
   termios modes{};
+  if (master_ < 0) return false;
   if (::tcgetattr(master_, &modes) != 0) return false;
   const bool line_mode = (modes.c_lflag & ICANON) && (modes.c_lflag & ECHO) && (modes.c_iflag & ICRNL);
   return line_mode && !emulator_->alternate && emulator_->cursor_visible;

@@ -119,6 +119,9 @@ class Terminal {
   void signal(int signo);
   // Writes into the emulator as if something else had drawn on the terminal.
   void scribble(std::string_view bytes);
+  // Closes the terminal under the program (the kernel sends it SIGHUP); the screen
+  // reads stay as they were, wait_exit still works.
+  void hang_up();
 
   // --- Waiting: each reads the program's output while it waits ---
   bool wait_until(const std::function<bool()>& condition, std::chrono::milliseconds timeout = 5s);

@@ -4,8 +4,11 @@
 // Rows 0-7: byte row*32+col at column col (attribute 0x07). Row 10: eight columns in
 // each of kAttributes, letters 'A', 'B', ... Row 23: "colour" or "monochrome". Row 24:
 // "key XXXX" with the cursor after it. Ins switches the cursor between underline and
-// block, F2 hides and shows it, 'b' beeps.
+// block, F2 hides and shows it, 'b' beeps. 'd' waits 300 ms and then discards what
+// was typed meanwhile; 'w' waits 300 ms and shows on row 22 whether a key is waiting.
+#include <chrono>
 #include <cstdio>
+#include <thread>
 #include <iomanip>
 #include <sstream>
 #include <string_view>
@@ -51,6 +54,11 @@ int run(platform::terminal::TerminalSession& terminal) {
     }
     if (key == kF2) screen.cursor.visible = !screen.cursor.visible;
     if (key == platform::key::for_char('b')) terminal.beep();
+    if (key == platform::key::for_char('d') || key == platform::key::for_char('w')) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    }
+    if (key == platform::key::for_char('d')) terminal.discard_typed_ahead();
+    if (key == platform::key::for_char('w')) put(screen, 22, 0, terminal.key_waiting() ? "waiting yes" : "waiting no ");
   }
 }
 

@@ -117,6 +117,30 @@ TEST(TerminalE2E, EscAloneEndsWithoutASecondKey) {
   EXPECT_TRUE(t.restored());
 }
 
+TEST(TerminalE2E, EscDelayFromTheEnvironment) {
+  Terminal t(probe({{"ESCDELAY", "400"}}));
+  wait_ready(t);
+  t.send(keys::kEsc);
+  EXPECT_EQ(t.wait_exit(200ms), std::nullopt);
+  EXPECT_EQ(t.wait_exit(1s), 0);
+}
+
+TEST(TerminalE2E, TypeAheadWaitsAndIsDiscarded) {
+  Terminal t(probe());
+  wait_ready(t);
+  t.send("w");
+  t.send("y");  // typed while the program is busy
+  ASSERT_TRUE(t.wait_for_text(22, "waiting yes"));
+  EXPECT_TRUE(t.wait_for_text(kKeyRow, "key 1579"));  // and then read
+
+  t.send("d");
+  t.send("x");  // typed ahead, dropped by the discard
+  EXPECT_TRUE(t.wait_for_text(kKeyRow, "key 2064"));
+  t.settle(500ms);
+  EXPECT_EQ(t.text(kKeyRow, 4, 4), "2064");
+  EXPECT_EQ(shown_key(t, "q"), "1071");
+}
+
 TEST(TerminalE2E, CursorFollowsTheScreen) {
   Terminal t(probe());
   wait_ready(t);
@@ -187,6 +211,17 @@ TEST(TerminalE2E, SignalsRestoreTheTerminal) {
   }
 }
 
+TEST(TerminalE2E, TerminalClosedUnderTheProgram) {
+  Terminal t(probe());
+  wait_ready(t);
+  t.hang_up();
+  // The kernel makes input fail and sends SIGHUP; whichever the program sees first
+  // ends it: end of input (1) or the signal (129).
+  const std::optional<int> status = t.wait_exit(2s);
+  ASSERT_TRUE(status.has_value()) << "still running";
+  EXPECT_TRUE(*status == 1 || *status == 128 + SIGHUP) << "status " << *status;
+}
+
 TEST(TerminalE2E, RedrawsAfterStopAndContinue) {
   Terminal t(probe());
   wait_ready(t);
@@ -202,18 +237,35 @@ TEST(TerminalE2E, RedrawsAfterStopAndContinue) {
 TEST(TerminalE2E, SuspendGivesTheTerminalBackAndResumes) {
   // Started without a job-control shell the stop itself cannot happen (nobody could
   // continue the program); the terminal is given back and taken over again.
-  Terminal t(probe());
-  wait_ready(t);
-  t.scribble("\x1b[H\x1b[2J");
-  t.signal(SIGTSTP);
-  EXPECT_TRUE(t.wait_until([&] { return t.cell(6, 9).glyph == U'╔'; }));
-  t.settle();
-  EXPECT_EQ(t.alternate_screen_exits(), 1);
-  EXPECT_TRUE(t.alternate_screen());
-  EXPECT_EQ(shown_key(t, keys::kRight), "4D00");
-  t.send(keys::kEsc);
-  EXPECT_EQ(t.wait_exit(), 0);
-  EXPECT_TRUE(t.restored());
+  // Ctrl-Z typed in raw mode suspends as the terminal would have.
+  for (const bool typed : {false, true}) {
+    Terminal t(probe());
+    wait_ready(t);
+    t.scribble("\x1b[H\x1b[2J");
+    if (typed) t.send("\x1a");
+    else t.signal(SIGTSTP);
+    EXPECT_TRUE(t.wait_until([&] { return t.cell(6, 9).glyph == U'╔'; })) << "typed " << typed;
+    t.settle();
+    EXPECT_EQ(t.alternate_screen_exits(), 1) << "typed " << typed;
+    EXPECT_TRUE(t.alternate_screen());
+    EXPECT_EQ(shown_key(t, keys::kRight), "4D00");
+    t.send(keys::kEsc);
+    EXPECT_EQ(t.wait_exit(), 0);
+    EXPECT_TRUE(t.restored());
+  }
+}
+
+TEST(TerminalE2E, OtherTerminalTypes) {
+  for (const char* term : {"linux", "screen", "tmux-256color", "rxvt-unicode-256color", "xterm-mono"}) {
+    Terminal t(probe({{"TERM", term}}));
+    wait_ready(t);
+    EXPECT_EQ(t.cell(6, 9).glyph, U'╔') << term;
+    EXPECT_EQ(t.cell(0, 1).glyph, U'☺') << term;
+    EXPECT_EQ(shown_key(t, keys::kUp), "4800") << term;
+    t.send(keys::kEsc);
+    EXPECT_EQ(t.wait_exit(), 0) << term;
+    EXPECT_TRUE(t.restored()) << term;
+  }
 }
 
 TEST(TerminalE2E, RefusesWhatIsNoFullScreenTerminal) {
