@@ -1,7 +1,6 @@
 #include "platform/terminal/terminal_session.h"
 
 #include <curses.h>
-#include <fcntl.h>
 #include <langinfo.h>
 #include <poll.h>
 #include <sys/ioctl.h>
@@ -10,7 +9,6 @@
 
 #include <algorithm>
 #include <array>
-#include <atomic>
 #include <cerrno>
 #include <clocale>
 #include <csignal>
@@ -23,26 +21,11 @@
 #include "platform/terminal/colours.h"
 #include "platform/terminal/cp437.h"
 #include "platform/terminal/key_decoder.h"
+#include "platform/terminal/signal_pipe.h"
 #include "platform/terminal/terminfo_check.h"
 
 namespace platform::terminal {
 namespace {
-
-// The one mutable global: the write end of the self-pipe. A signal handler can reach
-// nothing else, so it writes the signal number there and read_key acts on it. -1
-// while no session is open.
-std::atomic<int> g_signal_pipe{-1};
-static_assert(std::atomic<int>::is_always_lock_free);
-
-void on_signal(int signo) {
-  const int saved_errno = errno;
-  const int fd = g_signal_pipe.load();
-  if (fd >= 0) {
-    const auto byte = static_cast<unsigned char>(signo);
-    [[maybe_unused]] const ssize_t n = ::write(fd, &byte, 1);
-  }
-  errno = saved_errno;
-}
 
 constexpr std::array<int, 6> kHandledSignals = {SIGINT, SIGTERM, SIGHUP, SIGWINCH, SIGTSTP, SIGCONT};
 
@@ -67,10 +50,11 @@ void write_all(int fd, std::string_view bytes) {
 // Consoles that take "CSI > ..." for an ordinary SGR would show it as underline; only
 // xterm-like terminals get the key modes.
 bool understands_key_modes(std::string_view term) {
-  for (std::string_view plain : {"linux", "vt", "cons", "sun", "mach", "hurd", "wsvt"}) {
-    if (term.substr(0, plain.size()) == plain) return false;
+  for (std::string_view plain : {"linux", "cons", "sun", "mach", "hurd", "wsvt"}) {
+    if (term.starts_with(plain)) return false;
   }
-  return true;
+  const bool dec_terminal = term.starts_with("vt") && term.size() > 2 && term[2] >= '0' && term[2] <= '9';
+  return !dec_terminal;
 }
 
 std::string terminfo_string(const char* capability) {
@@ -93,8 +77,7 @@ struct TerminalSession::State {
   SCREEN* screen = nullptr;
   int in_fd = STDIN_FILENO;
   int out_fd = STDOUT_FILENO;
-  std::array<int, 2> signal_pipe = {-1, -1};
-  std::array<struct sigaction, kHandledSignals.size()> saved_actions{};
+  SignalPipe signals;
   ColourDepth depth = ColourDepth::monochrome;
   bool key_modes = false;
   std::string set_cursor_shape;    // DECSCUSR where terminfo knows it
@@ -120,15 +103,12 @@ struct TerminalSession::State {
   bool read_input();  // false when input has ended
   void handle_signals();
   void suspend();
-  void install_signals();
-  void uninstall_signals();
 };
 
 TerminalSession::Opened TerminalSession::open() {
   if (::isatty(STDIN_FILENO) == 0 || ::isatty(STDOUT_FILENO) == 0) {
     return {nullptr, "virozaz: standard input and output must be a terminal; VIROZAZ is a full-screen program."};
   }
-  if (g_signal_pipe.load() >= 0) return {nullptr, "virozaz: the terminal is already in use by this program."};
   const char* term = std::getenv("TERM");
   if (std::string problem = terminal_type_problem(term, STDOUT_FILENO); !problem.empty()) {
     return {nullptr, problem};
@@ -140,15 +120,14 @@ TerminalSession::Opened TerminalSession::open() {
   std::setlocale(LC_CTYPE, "");
   const bool utf8 = std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
 
-  if (::pipe2(s->signal_pipe.data(), O_CLOEXEC | O_NONBLOCK) != 0) {
-    return {nullptr, std::string("virozaz: cannot set up signal handling: ") + std::strerror(errno)};
-  }
   // Ours go in first, so curses leaves SIGINT, SIGTSTP and SIGWINCH to us.
-  s->install_signals();
+  if (!s->signals.install(kHandledSignals)) {
+    return {nullptr, "virozaz: cannot catch signals (is the terminal already in use by this program?)"};
+  }
 
   s->screen = newterm(term, stdout, stdin);
   if (s->screen == nullptr) {
-    s->uninstall_signals();
+    s->signals.uninstall();
     return {nullptr, std::string("virozaz: cannot start the terminal '") + term + "'."};
   }
   raw();
@@ -192,7 +171,7 @@ void TerminalSession::restore() {
   s.leave_terminal();
   delscreen(s.screen);
   s.screen = nullptr;
-  s.uninstall_signals();
+  s.signals.uninstall();
 }
 
 void TerminalSession::present(const TextScreen& screen) {
@@ -223,7 +202,7 @@ KeyCode TerminalSession::read_key() {
       const auto left = std::chrono::ceil<std::chrono::milliseconds>(*deadline - Clock::now());
       timeout_ms = static_cast<int>(std::max<std::chrono::milliseconds::rep>(0, left.count()));
     }
-    std::array<pollfd, 2> fds = {{{s.in_fd, POLLIN, 0}, {s.signal_pipe[0], POLLIN, 0}}};
+    std::array<pollfd, 2> fds = {{{s.in_fd, POLLIN, 0}, {s.signals.fd(), POLLIN, 0}}};
     if (::poll(fds.data(), fds.size(), timeout_ms) < 0) {
       if (errno == EINTR || errno == EAGAIN) continue;
       throw InputEnded{0};
@@ -250,26 +229,6 @@ void TerminalSession::discard_typed_ahead() {
 }
 
 // --- State ---
-
-void TerminalSession::State::install_signals() {
-  g_signal_pipe.store(signal_pipe[1]);
-  struct sigaction action {};
-  action.sa_handler = on_signal;
-  sigemptyset(&action.sa_mask);
-  action.sa_flags = SA_RESTART;
-  for (std::size_t i = 0; i < kHandledSignals.size(); ++i) {
-    sigaction(kHandledSignals[i], &action, &saved_actions[i]);
-  }
-}
-
-void TerminalSession::State::uninstall_signals() {
-  for (std::size_t i = 0; i < kHandledSignals.size(); ++i) sigaction(kHandledSignals[i], &saved_actions[i], nullptr);
-  g_signal_pipe.store(-1);
-  for (int& fd : signal_pipe) {
-    if (fd >= 0) ::close(fd);
-    fd = -1;
-  }
-}
 
 void TerminalSession::State::init_colours() {
   if (depth == ColourDepth::monochrome) return;
@@ -426,20 +385,15 @@ bool TerminalSession::State::read_input() {
 }
 
 void TerminalSession::State::handle_signals() {
-  std::array<unsigned char, 64> received{};
   int ending = 0;
   bool resized = false;
-  ssize_t n = 0;
-  while ((n = ::read(signal_pipe[0], received.data(), received.size())) > 0) {
-    for (ssize_t i = 0; i < n; ++i) {
-      const int signo = received[static_cast<std::size_t>(i)];
-      if (signo == SIGINT || signo == SIGTERM || signo == SIGHUP) {
-        if (ending == 0) ending = signo;
-      } else if (signo == SIGWINCH || signo == SIGCONT) {
-        resized = true;  // after a stop the screen may hold anything: redraw it all
-      } else if (signo == SIGTSTP && ending == 0) {
-        suspend();
-      }
+  for (const int signo : signals.take()) {
+    if (signo == SIGINT || signo == SIGTERM || signo == SIGHUP) {
+      if (ending == 0) ending = signo;
+    } else if (signo == SIGWINCH || signo == SIGCONT) {
+      resized = true;  // after a stop the screen may hold anything: redraw it all
+    } else if (signo == SIGTSTP && ending == 0) {
+      suspend();
     }
   }
   if (ending != 0) throw InputEnded{ending};

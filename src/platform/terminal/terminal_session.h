@@ -2,7 +2,7 @@
 // are read from standard input with read(2) and decoded by KeyDecoder, so every
 // sequence and the ESC timing are ours, not curses'.
 //
-// Only one session exists at a time: the signal handlers reach it through a pipe.
+// Only one session can be open at a time: a process has one set of signal handlers.
 #pragma once
 
 #include <memory>

@@ -1,0 +1,34 @@
+#include "platform/terminal/signal_pipe.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+
+namespace platform::terminal {
+namespace {
+
+constexpr std::array<int, 2> kSignals = {SIGUSR1, SIGUSR2};
+
+TEST(SignalPipe, SignalsArriveInOrderAndHandlersComeBack) {
+  struct sigaction ignore {};
+  ignore.sa_handler = SIG_IGN;
+  sigaction(SIGUSR1, &ignore, nullptr);
+  {
+    SignalPipe pipe;
+    ASSERT_TRUE(pipe.install(kSignals));
+    SignalPipe second;
+    EXPECT_FALSE(second.install(kSignals));  // one set of handlers per process
+    std::raise(SIGUSR2);
+    std::raise(SIGUSR1);
+    EXPECT_EQ(pipe.take(), (std::vector<int>{SIGUSR2, SIGUSR1}));
+    EXPECT_TRUE(pipe.take().empty());
+  }
+  struct sigaction now {};
+  sigaction(SIGUSR1, nullptr, &now);
+  EXPECT_EQ(now.sa_handler, SIG_IGN);
+  SignalPipe again;
+  EXPECT_TRUE(again.install(kSignals));  // free again once the first is gone
+}
+
+}  // namespace
+}  // namespace platform::terminal
