@@ -78,8 +78,8 @@ HelpLine HelpFile::read_line() {
 }
 
 PagePosition HelpFile::turn_to_page(std::int64_t category_start, int wanted_page) {
+  if (!file_.seek(category_start)) return {0, file_.tell()};
   PagePosition reached{0, category_start};
-  file_.seek(category_start);
   while (reached.page < wanted_page) {
     const HelpLine line = read_line();
     if (line.kind == LineKind::end) break;

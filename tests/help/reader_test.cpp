@@ -271,6 +271,19 @@ TEST(Pages, TurningStopsAtTheLastPageReached) {
   }
 }
 
+TEST(Pages, AStartOutsideTheFileTurnsNowhere) {
+  MemoryFile file("a\r\n*P\r\nb\r\n");
+  HelpFile help(file);
+  for (const std::int64_t start : {std::int64_t{-5}, std::int64_t{12}}) {
+    SCOPED_TRACE(start);
+    ASSERT_TRUE(help.seek(3));
+    const help::PagePosition p = help.turn_to_page(start, 1);
+    EXPECT_EQ(p.page, 0);
+    EXPECT_EQ(p.offset, 3);
+    EXPECT_EQ(help.tell(), 3);
+  }
+}
+
 TEST(Pages, ATextWithoutEndLineRunsToTheEndOfTheFile) {
   MemoryFile file("a\r\n*P\r\nb\r\n*P\r\nc");
   HelpFile help(file);

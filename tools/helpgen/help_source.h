@@ -8,7 +8,7 @@
 //   anything else            a text line of the current page, shown as written, trailing
 //                            blanks dropped; ^Name^ is a cross-reference to the topic
 //                            called Name, ^^ shows one caret
-// Empty lines at the end of a topic are dropped, so topics may be spaced apart.
+// Empty lines at the end of a page are dropped, so topics may be spaced apart.
 #pragma once
 
 #include <string>
