@@ -14,7 +14,7 @@
 namespace forms_testing {
 
 struct FormsFixture : testing_support::KitFixture {
-  FormsFixture() { boxes.key_legend_bar(1); }
+  explicit FormsFixture(bool colour = true) : KitFixture(colour) { boxes.key_legend_bar(1); }
 
   std::string value(std::string_view key) const {
     const auto v = params::read_param_value(table, key);

@@ -17,6 +17,7 @@ namespace {
 constexpr int kFieldCol = 34;
 
 struct StartupForm : FormsFixture {
+  using FormsFixture::FormsFixture;
   void run() { forms::startup_form(boxes, table); }
 };
 
@@ -71,6 +72,18 @@ TEST(StartupForm, WindowTitleLabelsFieldsLegendAndShadow) {
   EXPECT_EQ(s.at(22, 70).attr, 0x07);
   EXPECT_FALSE(s.cursor.visible);
   EXPECT_EQ(row_text(s, 24, 64, 14), std::string(14, ' '));
+}
+
+TEST(StartupForm, NoShadowOnAMonochromeDisplay) {
+  StartupForm f(false);
+  f.keyboard.probe([&] {
+    const auto s = f.screen();
+    EXPECT_EQ(s.at(3, 71).attr, 0x07);
+    EXPECT_EQ(s.at(23, 10).attr, 0x07);
+    EXPECT_EQ(s.at(2, 8).ch, 0xC9);
+  });
+  f.keyboard.key(key::kEsc);
+  f.run();
 }
 
 TEST(StartupForm, HelpCategoryFollowsEachFieldAndTabWrapsFromNickname) {

@@ -45,7 +45,8 @@ struct FieldDefinition {
   int row = 0;  // interior coordinates of the form's window
   int col = 0;
   ValueBuffer value;
-  // One character per position; "*" accepts any character from blank to tilde.
+  // One character per position, at least one; "*" accepts any character from blank
+  // to tilde.
   std::string picture;
   bool upper_case = false;
   EntryMode mode = EntryMode::edit;

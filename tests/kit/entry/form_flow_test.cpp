@@ -335,7 +335,10 @@ TEST(HelpAndHooks, CategoryFollowsTheFieldAndIsSavedAroundItsHook) {
   });
   std::vector<help::Category> categories;
   auto record = [&] { categories.push_back(f.help.current()); };
-  f.keyboard.probe(record).key(key::kTab).probe(record).key(key::kTab).probe(record);
+  f.keyboard.probe(record).key(key::kTab).probe(record).probe([&] {
+    EXPECT_EQ(row_text(f.screen(), kFirstRow + 2, kFirstCol, 8), "HOOKED  ");  // redrawn at once
+  });
+  f.keyboard.key(key::kTab).probe(record);
   f.keyboard.key(key::kShiftTab).probe([&] {
     EXPECT_EQ(row_text(f.screen(), kFirstRow + 2, kFirstCol, 8), "HOOKED  ");
   });
