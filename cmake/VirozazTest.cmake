@@ -4,8 +4,10 @@ function(virozaz_test name)
   add_executable(${name} ${T_SOURCES})
   target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gtest_main)
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 30
-    PROPERTIES ENVIRONMENT "VIROZAZ_SOURCE_DIR=${PROJECT_SOURCE_DIR};VIROZAZ_BINARY_DIR=${PROJECT_BINARY_DIR}")
+  # Where the sources and the built files are, for tests that read or run them.
+  target_compile_definitions(${name} PRIVATE VIROZAZ_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
+                                             VIROZAZ_BINARY_DIR="${PROJECT_BINARY_DIR}")
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 30)
 endfunction()
 
 # virozaz_fuzz(name SOURCES a.cpp LIBS lib1): a libFuzzer target (only in VIROZAZ_FUZZ

@@ -81,7 +81,7 @@ TEST(ParameterView, MasksThePasswordOnly) {
       {"PASSWD = SECRET              ", "PASSWD = ******              "},
       {"PASSWD = ", "PASSWD = "},
       {"PASSWD = A B  ", "PASSWD = ***  "},
-      {"PASSWD=XY", "PASSWD=*"},  // the value begins two after the "="
+      {"PASSWD=XY", "PASSWD=X*"},  // the value begins two after the "="
       {"PASSWD", "PASSWD"},
       {"USERID = ABC   ", "USERID = ABC   "},
   };
@@ -101,7 +101,7 @@ TEST(ParameterView, ListsTheFifteenLinesWithTheLegendBarClosed) {
     EXPECT_EQ(s.at(22, 69).ch, 0xD9);
     EXPECT_EQ(row_text(s, 3, 10, 59), std::string(59, ' '));
     EXPECT_EQ(row_text(s, 4, 10, 9), "USERID = ");
-    EXPECT_EQ(row_text(s, 5, 10, 30), "PASSWD = ******              ");
+    EXPECT_EQ(row_text(s, 5, 10, 30), "PASSWD = ******" + std::string(15, ' '));
     EXPECT_EQ(row_text(s, 7, 10, 11), "LOGON = ZEB");
     EXPECT_EQ(row_text(s, 18, 10, 15), "PROGRAM_CALL = ");
     EXPECT_EQ(row_text(s, 20, 27, 25), "Press Any Key To Continue");

@@ -124,8 +124,7 @@ void set_env(std::vector<std::string>& env, std::string_view name, std::string_v
 }
 
 std::string binary_path(std::string_view relative) {
-  const char* dir = std::getenv("VIROZAZ_BINARY_DIR");
-  if (dir == nullptr) throw std::runtime_error("VIROZAZ_BINARY_DIR is not set; run the test through ctest");
+  const char* dir = VIROZAZ_BINARY_DIR;
   return std::string(dir) + "/" + std::string(relative);
 }
 

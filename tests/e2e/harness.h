@@ -85,7 +85,7 @@ struct Options {
 std::vector<std::string> default_environment();
 // Replaces or adds NAME=value; an empty value with `remove` drops the variable.
 void set_env(std::vector<std::string>& env, std::string_view name, std::string_view value, bool remove = false);
-// A file below the build directory (VIROZAZ_BINARY_DIR), e.g. binary_path("virozaz").
+// A file below the build directory, e.g. binary_path("virozaz").
 std::string binary_path(std::string_view relative);
 
 class Terminal {

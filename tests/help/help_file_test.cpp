@@ -17,7 +17,7 @@ namespace {
 using testing_support::MemoryFile;
 
 std::string built_help_file() {
-  std::ifstream in(std::string(HELP_TEST_BINARY_DIR) + "/share/VIROZAZ.HLP", std::ios::binary);
+  std::ifstream in(std::string(VIROZAZ_BINARY_DIR) + "/share/VIROZAZ.HLP", std::ios::binary);
   std::stringstream bytes;
   bytes << in.rdbuf();
   return bytes.str();

@@ -120,7 +120,7 @@ TEST(Helpgen, TheToolReportsAndWritesNothingOnARefusal) {
     std::ofstream(dir / name, std::ios::binary) << text;
     return (dir / name).string();
   };
-  const std::string tool = std::string(HELP_TEST_BINARY_DIR) + "/tools/helpgen/helpgen";
+  const std::string tool = std::string(VIROZAZ_BINARY_DIR) + "/tools/helpgen/helpgen";
   const std::string bad = write("bad.txt", "@topic 1 T\nsee ^Nowhere^\n");
   const std::string good = write("good.txt", "@topic 1 T\nok\n");
   const std::string out = (dir / "OUT.HLP").string();

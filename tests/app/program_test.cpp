@@ -1,0 +1,268 @@
+#include <gtest/gtest.h>
+
+#include "app/program_fixture.h"
+
+namespace key = platform::key;
+using testing_support::cnf;
+using testing_support::ProgramFixture;
+
+namespace {
+
+std::vector<std::string> builtin_lines(const std::string& zeb_path) {
+  return {"USERID = ",      "PASSWD = ",         "COMM_PORT = ",       "LOGON = ZEB",
+          "NICKNAME = ",    "P_DELAY = 400",     "D_DELAY = 400",      "RETRIES = 0",
+          "PRODIGY_PATH = ", "ZEB_PATH = " + zeb_path, "INFILE = ZEB.IN", "OUTFILE = ZEB.OUT",
+          "NEWFILE = ZEB.NEW", "HISTORY_FILE = ",  "PROGRAM_CALL = "};
+}
+
+// The screen row where the main menu's bar stands, or -1.
+int bar_row(ProgramFixture& f) {
+  const auto s = f.screen();
+  for (int r = 5; r <= 17; ++r)
+    if (s.at(r, 21).attr == 0x71) return r;
+  return -1;
+}
+
+TEST(StartUp, NothingInstalledShowsTheWarningThenTheMenuAndEscAsksToSave) {
+  ProgramFixture f;
+  f.keyboard.key(key::kF1);  // ends the welcome wait: help is not defined yet
+  f.then([&] {
+    EXPECT_EQ(f.row(11, 21, 37), "VIROZAZ could not locate the Prodigy ");
+    EXPECT_EQ(f.row(12, 21, 36), "Directory.  Check all configuration ");
+    EXPECT_EQ(f.row(13, 21, 37), "entries carefully before running ZEB.");
+    EXPECT_EQ(f.row(14, 27, 27), "<Press Any Key to Continue>");
+  });
+  f.keyboard.key('x');
+  f.then([&] {
+    EXPECT_EQ(f.row(2, 36, 8), "Zebquote");
+    EXPECT_EQ(f.row(3, 28, 23), "MAIN CONFIGURATION MENU");
+    EXPECT_EQ(f.screen().at(2, 36).attr, 0x31);
+    EXPECT_EQ(f.row(6, 22, 23), "View ZEB Parameter File");
+    EXPECT_EQ(f.row(16, 22, 4), "Quit");
+    EXPECT_EQ(bar_row(f), 6);
+    EXPECT_EQ(f.screen().at(8, 29).attr, 0x1E);  // the S of Startup
+    EXPECT_EQ(f.screen().at(8, 22).attr, 0x17);
+    EXPECT_EQ(f.screen().at(10, 76).attr, 0x00);  // the menu's drop shadow
+    EXPECT_EQ(f.row(24, 0, 13), " <F1> -> Help");
+    EXPECT_FALSE(f.screen().cursor.visible);
+  });
+  f.keyboard.key(key::kEsc);
+  f.then([&] {
+    EXPECT_EQ(f.row(11, 30, 20), "Save Configuration? ");
+    EXPECT_EQ(f.row(6, 22, 4), std::string(4, ' '));  // the menu windows are gone
+  });
+  f.keyboard.key('n');
+  ASSERT_TRUE(f.run());
+  EXPECT_EQ(f.exit_code, 0);
+  EXPECT_FALSE(f.exists("ZEB.CNF"));
+  EXPECT_FALSE(f.exists("ZEBRUN.BAT"));
+  const auto s = f.screen();
+  EXPECT_EQ(s, platform::TextScreen{});  // the screen as it was before the start
+  EXPECT_TRUE(s.cursor.visible);
+}
+
+TEST(StartUp, ZebPathIsTheCurrentDirectory) {
+  struct Case {
+    std::string dir;
+    std::string shown;
+  };
+  for (const Case& c : {Case{"", "ZEB_PATH = C:\\"}, Case{"apps/zeb", "ZEB_PATH = C:\\APPS\\ZEB"}}) {
+    ProgramFixture f(c.dir);
+    f.to_main_menu();
+    f.keyboard.key('v');
+    f.then([&] { EXPECT_EQ(f.row(13, 10, 40), c.shown + std::string(40 - c.shown.size(), ' ')); });
+    f.keyboard.key('x');
+    f.run();
+  }
+}
+
+TEST(MainMenu, EnterWalksViewStartupConfigurationUpdateThenQuit) {
+  ProgramFixture f;
+  f.write("ZEBRUN.BXT", "ZEB %6\r\n");
+  f.to_main_menu();
+  std::vector<int> rows;
+  auto record = [&] { f.then([&] { rows.push_back(bar_row(f)); }); };
+  f.keyboard.keys({key::kEnter, 'x'});  // the view
+  record();
+  f.keyboard.keys({key::kEnter, key::kEsc});  // the startup form
+  record();
+  f.keyboard.keys({key::kEnter, key::kEsc});  // the configuration form
+  record();
+  f.keyboard.keys({key::kEnter, 'x'});  // the update
+  record();
+  f.keyboard.key(key::kEnter);  // Quit: nothing changed since the update
+  ASSERT_TRUE(f.run());
+  EXPECT_EQ(rows, (std::vector<int>{8, 10, 12, 16}));
+  EXPECT_EQ(f.file("ZEBRUN.BAT"), "ZEB 0\r\n");
+  EXPECT_EQ(f.file("ZEB.CNF"), cnf(builtin_lines("C:\\ZEB")));
+}
+
+TEST(MainMenu, MovementWrapsHotKeysChooseAndOtherKeysDoNothing) {
+  ProgramFixture f;
+  f.to_main_menu();
+  std::vector<int> rows;
+  auto record = [&] { f.then([&] { rows.push_back(bar_row(f)); }); };
+  f.keyboard.key(key::kUp);
+  record();
+  f.keyboard.key(key::kDown);
+  record();
+  f.keyboard.keys({key::kLeft, key::kRight, 'k', key::kEnd});
+  record();
+  f.keyboard.key(key::kHome);
+  record();
+  f.keyboard.keys({'a', 'x'});  // the About box; the bar stays on its item
+  record();
+  f.keyboard.key('q');
+  f.keyboard.key('n');
+  ASSERT_TRUE(f.run());
+  EXPECT_EQ(rows, (std::vector<int>{16, 6, 16, 6, 14}));
+}
+
+TEST(MainMenu, HelpOnQuitSaysNoCategoryAndHelpOnAnItemShowsItsText) {
+  ProgramFixture f;
+  f.write("VIROZAZ.HLP", std::string("*I\r\n") + std::string("\x01\x00", 2) + "View" +
+                             std::string(26, '\0') + std::string("\x4c\x00\x00\x00", 4) +
+                             std::string(32, '\0') + std::string("\xff\xff\xff\xff", 4) +
+                             "How the view works\r\n*E\r\n");
+  f.to_main_menu();
+  f.keyboard.key(key::kF1);
+  f.then([&] { EXPECT_EQ(f.row(4, 9, 18), "How the view works"); });
+  f.keyboard.keys({key::kEsc, key::kEnd, key::kF1});
+  f.then([&] {
+    EXPECT_EQ(f.row(4, 9, 25), "No help category defined.");
+    EXPECT_EQ(f.row(5, 9, 24), "Press a key to continue.");
+  });
+  f.keyboard.keys({'x', key::kEsc, 'n'});
+  ASSERT_TRUE(f.run());
+}
+
+TEST(ExitSave, TheQuestionComesExactlyWhenALineChanged) {
+  struct Case {
+    const char* name;
+    std::optional<std::vector<std::string>> stored;
+    bool asked;
+  };
+  auto with_userid = builtin_lines("C:\\ZEB");
+  with_userid[0] = "USERID = ABCDEF              ";
+  const Case cases[] = {
+      {"no ZEB.CNF", std::nullopt, true},
+      {"unchanged file", builtin_lines("C:\\ZEB"), false},
+      {"stored in another directory", builtin_lines("C:\\OLD"), true},
+      {"ZEB_PATH stored filled with blanks", builtin_lines("C:\\ZEB   "), true},
+      {"a user ID as a form leaves it", with_userid, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ProgramFixture f;
+    if (c.stored) f.write("ZEB.CNF", cnf(*c.stored));
+    f.to_main_menu();
+    bool asked = false;
+    f.keyboard.key('q');
+    f.then([&] { asked = f.row(11, 30, 20) == "Save Configuration? "; });
+    f.keyboard.key('n');
+    f.run();
+    EXPECT_EQ(asked, c.asked);
+  }
+}
+
+TEST(ExitSave, AnEditThatKeepsTheLineSumStillAsks) {
+  // Every line of the configuration form already as an accepted form leaves it, so
+  // accepting changes nothing unless something was typed.
+  auto lines = builtin_lines("C:\\ZEB");
+  const std::string pad(14, ' ');
+  lines[0] = "USERID = ABCDEF" + pad;
+  lines[1] = "PASSWD = SECRET" + pad;
+  lines[2] = "COMM_PORT = 3F8" + pad + "   ";
+  lines[3] = "LOGON = ZEB" + pad + "   ";
+  lines[5] = "P_DELAY = 400" + pad + "   ";
+  lines[6] = "D_DELAY = 400" + pad + "   ";
+  for (const std::string typed : {"", "BA"}) {
+    ProgramFixture f;
+    f.write("ZEB.CNF", cnf(lines));
+    f.to_main_menu();
+    f.keyboard.key('z');
+    f.keyboard.type(typed);  // ABCDEF becomes BACDEF: the same sum of characters
+    f.keyboard.key(key::kF10);
+    bool asked = false;
+    f.keyboard.key('q');
+    f.then([&] { asked = f.row(11, 30, 20) == "Save Configuration? "; });
+    f.keyboard.key('n');
+    ASSERT_TRUE(f.run()) << typed;
+    EXPECT_EQ(asked, !typed.empty()) << typed;
+  }
+}
+
+TEST(ExitSave, AnswersAndTheWarningsBeforeTheQuestion) {
+  struct Case {
+    platform::KeyCode answer;
+    bool saved;
+  };
+  for (const Case& c : {Case{'y', true}, Case{key::kEnter, true}, Case{'N', false},
+                        Case{key::kEsc, false}, Case{key::kF1, false}}) {
+    ProgramFixture f;
+    auto lines = builtin_lines("C:\\OLD");
+    lines[1] = "PASSWD =      ";  // blank: ZEB cannot log on
+    f.write("ZEB.CNF", cnf(lines));
+    f.write("ZEBRUN.BXT", "cd %1\r\n");
+    f.to_main_menu();
+    std::vector<std::string> seen;
+    f.keyboard.key(key::kEsc);
+    f.then([&] { seen.push_back(f.row(11, 21, 36)); });
+    f.keyboard.key('x');
+    f.then([&] { seen.push_back(f.row(11, 30, 20)); });
+    f.keyboard.key(c.answer);
+    if (c.saved) f.keyboard.key('x');  // the update's box
+    ASSERT_TRUE(f.run()) << std::hex << c.answer;
+    EXPECT_EQ(seen[0], "PASSWD entry required for ZEB logon.");
+    EXPECT_EQ(seen[1], "Save Configuration? ");
+    EXPECT_EQ(f.file("ZEB.CNF").find("C:\\ZEB") != std::string::npos, c.saved);
+    EXPECT_EQ(f.exists("ZEBRUN.BAT"), c.saved);
+  }
+}
+
+TEST(Discovery, FoundInstallationShowsTheCompletedBoxAndImports) {
+  ProgramFixture f;
+  f.tree.write("PRODIGY/CONFIG.SM", "x\r\naddr:03F8\r\n");
+  f.tree.write("PRODIGY/SMITH", std::string("ABC123A\0\x01", 9));
+  f.keyboard.key('x');
+  f.then([&] {
+    EXPECT_EQ(f.row(9, 20, 1), "\xDA");
+    EXPECT_EQ(f.row(10, 31, 18), "Auto Configuration");
+    EXPECT_EQ(f.row(11, 35, 10), " Completed");
+    EXPECT_EQ(f.row(12, 21, 38), std::string(38, ' '));
+    EXPECT_EQ(f.row(13, 28, 25), "Press Any Key To Continue");
+    EXPECT_EQ(f.row(24, 0, 13), std::string(13, ' '));  // the bar comes after
+  });
+  f.keyboard.keys({'x', 'v'});
+  f.then([&] {
+    EXPECT_EQ(f.row(4, 10, 15), "USERID = ABC123");
+    EXPECT_EQ(f.row(6, 10, 15), "COMM_PORT = 3F8");
+    EXPECT_EQ(f.row(7, 10, 15), "LOGON = PRODIGY");
+    EXPECT_EQ(f.row(8, 10, 16), "NICKNAME = SMITH");
+    EXPECT_EQ(f.row(12, 10, 25), "PRODIGY_PATH = C:\\PRODIGY");
+  });
+  f.keyboard.keys({'x', 'q', 'n'});
+  ASSERT_TRUE(f.run());
+}
+
+TEST(Update, AFileThatCannotBeWrittenIsWarnedAboutAndTheExitAsksAgain) {
+  ProgramFixture f;
+  f.tree.mkdir("ZEB/ZEB.CNF");  // a directory where the file should be
+  f.write("ZEBRUN.BXT", "x\r\n");
+  f.to_main_menu();
+  f.keyboard.keys({'u', 'x'});
+  f.then([&] {
+    EXPECT_EQ(f.row(9, 34, 12), "[Warning!!!]");
+    EXPECT_NE(f.row(11, 21, 38).find("ZEB.CNF"), std::string::npos);
+  });
+  f.keyboard.key('x');
+  bool asked = false;
+  f.keyboard.key('q');
+  f.then([&] { asked = f.row(11, 30, 20) == "Save Configuration? "; });
+  f.keyboard.key('n');
+  ASSERT_TRUE(f.run());
+  EXPECT_TRUE(asked);
+  EXPECT_TRUE(std::filesystem::is_directory(f.tree / "ZEB/ZEB.CNF"));
+}
+
+}  // namespace

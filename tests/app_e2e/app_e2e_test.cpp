@@ -1,0 +1,279 @@
+// The built program in a real terminal emulator, on a copy of the demo tree.
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "e2e/harness.h"
+
+namespace e2e {
+namespace {
+
+namespace fs = std::filesystem;
+
+// A fresh copy of share/demo with the built help file and the sample template, as
+// `make demo` lays it out; removed afterwards.
+class DemoTree {
+ public:
+  explicit DemoTree(bool with_prodigy = true) {
+    std::string pattern = (fs::temp_directory_path() / "virozaz-e2e-XXXXXX").string();
+    if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp");
+    root_ = pattern;
+    const fs::path source = VIROZAZ_SOURCE_DIR;
+    fs::copy(source / "share/demo", root_, fs::copy_options::recursive);
+    if (!with_prodigy) fs::remove_all(root_ / "PRODIGY");
+    fs::copy_file(source / "share/ZEBRUN.BXT", zeb() / "ZEBRUN.BXT");
+    fs::copy_file(binary_path("share/VIROZAZ.HLP"), zeb() / "VIROZAZ.HLP");
+  }
+  ~DemoTree() { fs::remove_all(root_); }
+  fs::path zeb() const { return root_ / "ZEB"; }
+  std::string read(const std::string& name) const {
+    std::ifstream in(zeb() / name, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  }
+
+  Options options() const {
+    Options o;
+    o.program = binary_path("virozaz");
+    o.env = default_environment();
+    set_env(o.env, "VIROZAZ_DRIVES", "C=" + root_.string());
+    o.directory = zeb().string();
+    return o;
+  }
+
+ private:
+  fs::path root_;
+};
+
+// Waits for the text and then for the frame to be complete.
+bool shows(Terminal& t, int row, std::string_view text, std::chrono::milliseconds timeout = 5s) {
+  const bool found = t.wait_for_text(row, text, timeout);
+  t.settle(100ms);
+  if (!found) {
+    std::string screen;
+    for (int r = 0; r < t.rows(); ++r) screen += t.row_text(r) + "\n";
+    ADD_FAILURE() << "row " << row << " never showed \"" << text << "\"; the screen:\n" << screen;
+  }
+  return found;
+}
+
+// ESC alone: the next key must not follow within the ESC delay, or the two read as
+// one Alt key, just as in a real terminal.
+void send_esc(Terminal& t) {
+  t.send(keys::kEsc);
+  t.settle(100ms);
+}
+
+// From the welcome screen through the discovery box to the main menu.
+void to_main_menu(Terminal& t) {
+  ASSERT_TRUE(shows(t, 7, "Zebquote Utility"));
+  t.send("x");
+  ASSERT_TRUE(shows(t, 10, "Auto Configuration"));
+  EXPECT_EQ(t.text(11, 35, 10), " Completed");
+  t.send("x");
+  ASSERT_TRUE(shows(t, 3, "MAIN CONFIGURATION MENU"));
+  t.settle();
+}
+
+int bar_row(const Terminal& t) {
+  for (int r = 5; r <= 17; ++r)
+    if (t.cell(r, 21).bg == kWhite && t.cell(r, 22).fg == kBlue) return r;
+  return -1;
+}
+
+TEST(AppE2E, WelcomeScreenGlyphsAndColours) {
+  DemoTree demo;
+  Terminal t(demo.options());
+  ASSERT_TRUE(shows(t, 17, "Press any key  to continue"));
+  t.settle();
+  EXPECT_TRUE(t.alternate_screen());
+  EXPECT_EQ(t.cell(5, 5).glyph, U'┌');
+  EXPECT_EQ(t.cell(20, 75).glyph, U'┘');
+  EXPECT_EQ(t.text(5, 65, 9), "[VIROZAZ]");
+  EXPECT_EQ(t.cell(5, 65).fg, kYellow + kBright);
+  EXPECT_EQ(t.text(7, 33, 16), "Zebquote Utility");
+  EXPECT_EQ(t.cell(7, 33).fg, kWhite + kBright);
+  EXPECT_EQ(t.cell(7, 33).bg, kBlue);
+  EXPECT_EQ(t.cell(0, 0).bg, kCyan);
+  EXPECT_EQ(t.cell(12, 76).bg, kBlack);  // the drop shadow
+  EXPECT_EQ(t.row_text(17), "     │      Press any key  to continue with the configuration.             │");
+  EXPECT_FALSE(t.cursor().visible);
+  t.send("x");
+  ASSERT_TRUE(shows(t, 10, "Auto Configuration"));
+}
+
+TEST(AppE2E, MenuWalkedWithRealKeysAndQuitRestoresTheTerminal) {
+  DemoTree demo;
+  Terminal t(demo.options());
+  to_main_menu(t);
+  EXPECT_EQ(bar_row(t), 6);
+  EXPECT_EQ(t.row_text(24), " <F1> -> Help                   <ESC> -> Return");
+  t.send(keys::kDown);
+  ASSERT_TRUE(t.wait_until([&] { return bar_row(t) == 8; }));
+  t.send(keys::kUp);
+  t.send(keys::kUp);
+  ASSERT_TRUE(t.wait_until([&] { return bar_row(t) == 16; }));
+  t.send(keys::kHome);
+  ASSERT_TRUE(t.wait_until([&] { return bar_row(t) == 6; }));
+  t.send(keys::kEnter);
+  ASSERT_TRUE(shows(t, 2, "[ZEB Parameter File]"));
+  EXPECT_EQ(t.text(4, 10, 15), "USERID = KXYZ12");
+  EXPECT_EQ(t.text(8, 10, 16), "NICKNAME = SMITH");
+  t.send("x");
+  ASSERT_TRUE(t.wait_until([&] { return bar_row(t) == 8; }));
+  t.send("q");
+  ASSERT_TRUE(shows(t, 11, "Save Configuration?"));
+  t.send("n");
+  EXPECT_EQ(t.wait_exit(), 0);
+  EXPECT_TRUE(t.restored());
+  EXPECT_FALSE(fs::exists(demo.zeb() / "ZEB.CNF"));
+}
+
+TEST(AppE2E, EscLeavesTheMenuAndAnsweringYesWritesBothFiles) {
+  DemoTree demo;
+  Terminal t(demo.options());
+  to_main_menu(t);
+  send_esc(t);  // alone: taken as ESC after the short delay
+  ASSERT_TRUE(shows(t, 11, "Save Configuration?", 2s));
+  EXPECT_EQ(t.row_text(6).find("View"), std::string::npos);
+  t.send("y");
+  ASSERT_TRUE(shows(t, 12, "Press Any Key To Continue"));
+  t.send("x");
+  EXPECT_EQ(t.wait_exit(), 0);
+  EXPECT_TRUE(t.restored());
+  const std::string cnf = demo.read("ZEB.CNF");
+  EXPECT_EQ(cnf.substr(0, 17), "USERID = KXYZ12\r\n");
+  EXPECT_NE(cnf.find("ZEB_PATH = C:\\ZEB\r\n"), std::string::npos);
+  EXPECT_EQ(demo.read("ZEBRUN.BAT"), "@echo off\r\ncd C:\\ZEB\r\nZEB ZEB.IN ZEB.OUT ZEB.NEW 0 SMITH\r\n\r\n");
+}
+
+TEST(AppE2E, UpdateWritesTheFilesAndQuitThenAsksNothing) {
+  DemoTree demo;
+  Terminal t(demo.options());
+  to_main_menu(t);
+  t.send("u");
+  ASSERT_TRUE(shows(t, 11, "Saving Parameter Files"));
+  t.send("x");
+  ASSERT_TRUE(t.wait_until([&] { return bar_row(t) == 16; }));
+  t.send(keys::kEnter);
+  EXPECT_EQ(t.wait_exit(), 0);
+  EXPECT_NE(demo.read("ZEB.CNF").find("COMM_PORT = 2F8\r\n"), std::string::npos);
+  EXPECT_EQ(fs::status(demo.zeb() / "ZEB.CNF").permissions() & fs::perms::all,
+            fs::perms::owner_read | fs::perms::owner_write);
+  EXPECT_EQ(demo.read("ZEBRUN.BAT").substr(0, 11), "@echo off\r\n");
+}
+
+TEST(AppE2E, FormsEditedThroughTheTerminalWithChoiceListsAndMaskedPassword) {
+  DemoTree demo;
+  Terminal t(demo.options());
+  to_main_menu(t);
+  t.send("z");
+  ASSERT_TRUE(shows(t, 4, "ZEB Configuration Parameters"));
+  EXPECT_EQ(t.text(24, 63, 15), "<F10> -> Accept");
+  t.send(keys::kTab);  // to the password
+  t.send("hunter");
+  t.send(keys::kTab);  // into COMM_PORT: the port list opens
+  ASSERT_TRUE(shows(t, 13, "COM2 - 2F8"));
+  t.send("4");
+  ASSERT_TRUE(shows(t, 12, "2E8"));
+  t.send(keys::kTab);
+  t.send(keys::kTab);
+  t.send(keys::kTab);  // into LOGON: the logon list opens over the legend bar
+  ASSERT_TRUE(shows(t, 19, "Manual Logon"));
+  EXPECT_EQ(t.cell(24, 50).glyph, U'╚');
+  t.send("m");
+  t.settle();
+  EXPECT_EQ(t.output().find("HUNTER"), std::string::npos);
+  EXPECT_EQ(t.output().find("hunter"), std::string::npos);
+  t.send(keys::kShiftTab);  // back up through D_DELAY
+  t.send(keys::kF10);
+  ASSERT_TRUE(t.wait_until([&] { return bar_row(t) == 12; }));
+  t.send("v");
+  ASSERT_TRUE(shows(t, 2, "[ZEB Parameter File]"));
+  EXPECT_EQ(t.text(5, 10, 15), "PASSWD = ******");
+  EXPECT_EQ(t.text(6, 10, 15), "COMM_PORT = 2E8");
+  EXPECT_EQ(t.text(7, 10, 14), "LOGON = MANUAL");
+  t.send("x");
+  t.send("s");  // the startup form, typed into and cancelled
+  ASSERT_TRUE(shows(t, 2, "ZEB Startup Parameters"));
+  t.send("D:\\ELSEWHERE");
+  send_esc(t);
+  ASSERT_TRUE(t.wait_until([&] { return bar_row(t) == 10; }, 2s));
+  t.send("v");
+  ASSERT_TRUE(shows(t, 2, "[ZEB Parameter File]"));
+  EXPECT_EQ(t.text(12, 10, 25), "PRODIGY_PATH = C:\\PRODIGY");
+  EXPECT_EQ(t.output().find("HUNTER"), std::string::npos);
+  t.send("x");
+  t.send("q");
+  ASSERT_TRUE(shows(t, 11, "Save Configuration?"));
+  t.send("n");
+  EXPECT_EQ(t.wait_exit(), 0);
+}
+
+TEST(AppE2E, ContextHelpPagesCrossReferencesAndEscGivesTheScreenBack) {
+  DemoTree demo;
+  Terminal t(demo.options());
+  to_main_menu(t);
+  std::vector<std::string> before;
+  for (int r = 0; r < 25; ++r) before.push_back(t.row_text(r));
+  t.send(keys::kF1);
+  ASSERT_TRUE(shows(t, 3, "[ Help ]"));
+  EXPECT_NE(t.row_text(4).find("VIEW"), std::string::npos) << t.row_text(4);
+  send_esc(t);
+  ASSERT_TRUE(t.wait_until([&] { return t.row_text(3).find("[ Help ]") == std::string::npos; }, 2s));
+  t.settle();
+  for (int r = 0; r < 25; ++r) EXPECT_EQ(t.row_text(r), before[static_cast<std::size_t>(r)]) << r;
+  t.send(keys::kDown);  // Change Startup Parameters: a text of more than one page
+  t.send(keys::kF1);
+  ASSERT_TRUE(shows(t, 21, "PgDn"));
+  t.send(keys::kPgDn);
+  ASSERT_TRUE(shows(t, 21, "PgUp"));
+  send_esc(t);
+  t.send("z");
+  ASSERT_TRUE(shows(t, 4, "ZEB Configuration Parameters"));
+  t.send(keys::kF1);  // the USERID field's help
+  ASSERT_TRUE(shows(t, 3, "[ Help ]"));
+  EXPECT_NE(t.row_text(4).find("USER"), std::string::npos) << t.row_text(4);
+  send_esc(t);
+  send_esc(t);
+  t.send("q");
+  ASSERT_TRUE(shows(t, 11, "Save Configuration?"));
+  t.send("n");
+  EXPECT_EQ(t.wait_exit(), 0);
+}
+
+TEST(AppE2E, ResizeAndSignalsEndWithTheTerminalRestored) {
+  DemoTree demo;
+  Terminal t(demo.options());
+  to_main_menu(t);
+  t.resize(20, 70);
+  ASSERT_TRUE(t.wait_until([&] {
+    for (int r = 0; r < t.rows(); ++r)
+      if (t.row_text(r).find("at least 80 columns") != std::string::npos) return true;
+    return false;
+  }));
+  t.resize(30, 100);
+  ASSERT_TRUE(shows(t, 3, "MAIN CONFIGURATION MENU"));
+  EXPECT_EQ(t.text(6, 22, 23), "View ZEB Parameter File");
+  t.signal(SIGTERM);
+  EXPECT_EQ(t.wait_exit(), 128 + SIGTERM);
+  EXPECT_TRUE(t.restored());
+  EXPECT_FALSE(fs::exists(demo.zeb() / "ZEB.CNF"));
+}
+
+TEST(AppE2E, NoDriveForTheWorkingDirectoryIsAClearError) {
+  DemoTree demo;
+  Options o = demo.options();
+  set_env(o.env, "VIROZAZ_DRIVES", "C=/nonexistent-virozaz-drive");
+  Terminal t(o);
+  const auto status = t.wait_exit();
+  ASSERT_TRUE(status.has_value());
+  EXPECT_NE(*status, 0);
+  EXPECT_FALSE(t.alternate_screen());
+  EXPECT_EQ(t.alternate_screen_exits(), 0);
+}
+
+}  // namespace
+}  // namespace e2e
