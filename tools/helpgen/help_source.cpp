@@ -177,28 +177,29 @@ void Compiler::add_text_line(int line, std::string_view text) {
   // cross-reference, so a cross-reference may hold no caret and may not end just
   // before another caret.
   std::size_t shown = 0;
-  std::optional<std::size_t> open_at;
+  constexpr std::size_t kClosed = std::string_view::npos;
+  std::size_t open_at = kClosed;
   bool caret_inside = false;
   for (std::size_t i = 0; i < text.size(); ++i) {
     if (text[i] != '^') {
       ++shown;
     } else if (i + 1 < text.size() && text[i + 1] == '^') {
-      if (open_at && !caret_inside) {
+      if (open_at != kClosed && !caret_inside) {
         error(line, "a caret inside the cross-reference at column " +
-                        std::to_string(*open_at + 1));
+                        std::to_string(open_at + 1));
         caret_inside = true;
       }
       ++shown;
       ++i;
-    } else if (open_at) {
-      if (!caret_inside) out.cross_refs.emplace_back(text.substr(*open_at + 1, i - *open_at - 1));
-      open_at.reset();
+    } else if (open_at != kClosed) {
+      if (!caret_inside) out.cross_refs.emplace_back(text.substr(open_at + 1, i - open_at - 1));
+      open_at = kClosed;
     } else {
       open_at = i;
     }
   }
-  if (open_at && !caret_inside)
-    error(line, "the cross-reference at column " + std::to_string(*open_at + 1) +
+  if (open_at != kClosed && !caret_inside)
+    error(line, "the cross-reference at column " + std::to_string(open_at + 1) +
                     " is not closed on its line");
   if (shown > help::kMaxShownCharsPerLine)
     error(line, "the line shows " + std::to_string(shown) + " characters; at most 61 fit a row");
