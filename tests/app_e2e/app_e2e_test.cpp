@@ -77,6 +77,14 @@ void to_main_menu(Terminal& t) {
   t.settle();
 }
 
+// Quit from the main menu, answering N to the save question.
+void quit_without_saving(Terminal& t) {
+  t.send("q");
+  ASSERT_TRUE(shows(t, 11, "Save Configuration?"));
+  t.send("n");
+  EXPECT_EQ(t.wait_exit(), 0);
+}
+
 int bar_row(const Terminal& t) {
   for (int r = 5; r <= 17; ++r)
     if (t.cell(r, 21).bg == kWhite && t.cell(r, 22).fg == kBlue) return r;
@@ -123,10 +131,7 @@ TEST(AppE2E, MenuWalkedWithRealKeysAndQuitRestoresTheTerminal) {
   EXPECT_EQ(t.text(8, 10, 16), "NICKNAME = SMITH");
   t.send("x");
   ASSERT_TRUE(t.wait_until([&] { return bar_row(t) == 8; }));
-  t.send("q");
-  ASSERT_TRUE(shows(t, 11, "Save Configuration?"));
-  t.send("n");
-  EXPECT_EQ(t.wait_exit(), 0);
+  quit_without_saving(t);
   EXPECT_TRUE(t.restored());
   EXPECT_FALSE(fs::exists(demo.zeb() / "ZEB.CNF"));
 }
@@ -206,10 +211,7 @@ TEST(AppE2E, FormsEditedThroughTheTerminalWithChoiceListsAndMaskedPassword) {
   EXPECT_EQ(t.text(12, 10, 25), "PRODIGY_PATH = C:\\PRODIGY");
   EXPECT_EQ(t.output().find("HUNTER"), std::string::npos);
   t.send("x");
-  t.send("q");
-  ASSERT_TRUE(shows(t, 11, "Save Configuration?"));
-  t.send("n");
-  EXPECT_EQ(t.wait_exit(), 0);
+  quit_without_saving(t);
 }
 
 TEST(AppE2E, ContextHelpPagesCrossReferencesAndEscGivesTheScreenBack) {
@@ -238,10 +240,7 @@ TEST(AppE2E, ContextHelpPagesCrossReferencesAndEscGivesTheScreenBack) {
   EXPECT_NE(t.row_text(4).find("USER"), std::string::npos) << t.row_text(4);
   send_esc(t);
   send_esc(t);
-  t.send("q");
-  ASSERT_TRUE(shows(t, 11, "Save Configuration?"));
-  t.send("n");
-  EXPECT_EQ(t.wait_exit(), 0);
+  quit_without_saving(t);
 }
 
 TEST(AppE2E, ResizeAndSignalsEndWithTheTerminalRestored) {
