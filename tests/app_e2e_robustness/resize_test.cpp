@@ -1,0 +1,59 @@
+// Resizes in every screen: too small shows the notice, big enough shows the same
+// screen again at the top-left, and the screen then answers its keys as before.
+#include <gtest/gtest.h>
+
+#include "app_e2e_robustness/demo_tree.h"
+#include "app_e2e_robustness/screens.h"
+
+namespace e2e_robustness {
+namespace {
+
+bool notice_shown(Terminal& t) {
+  return t.wait_until([&] { return t.row_text(0).starts_with("VIROZAZ needs a terminal of at least 80"); }, 2s);
+}
+
+// Beyond the 80x25 screen, only blanks in the terminal's own colours.
+bool rest_is_blank(const Terminal& t) {
+  for (int r = 0; r < t.rows(); ++r)
+    for (int c = r < 25 ? 80 : 0; c < t.cols(); ++c) {
+      const e2e::CellInfo cell = t.cell(r, c);
+      if (cell.glyph != U' ' || cell.bg != e2e::kDefaultColour) return false;
+    }
+  return true;
+}
+
+class ResizeIn : public ::testing::TestWithParam<Screen> {};
+
+TEST_P(ResizeIn, NoticeWhileTooSmallThenTheSameScreenAndItStillWorks) {
+  const Screen screen = GetParam();
+  DemoTree demo(needs_prodigy(screen));
+  Terminal t(demo.options());
+  ASSERT_NO_FATAL_FAILURE(reach(t, screen));
+  const Snapshot shown = Snapshot::of(t);
+
+  struct Step {
+    int rows, cols;
+  };
+  // Too small in rows, in columns and in both, back to 80x25 after each; last, from too
+  // small to larger than needed.
+  for (const Step too_small : {Step{24, 80}, Step{25, 79}, Step{20, 60}}) {
+    SCOPED_TRACE(std::to_string(too_small.rows) + "x" + std::to_string(too_small.cols));
+    t.resize(too_small.rows, too_small.cols);
+    ASSERT_TRUE(notice_shown(t)) << screen_dump(t);
+    t.resize(25, 80);
+    EXPECT_TRUE(t.wait_until([&] { return Snapshot::of(t) == shown; }, 2s)) << screen_dump(t);
+  }
+  t.resize(20, 70);
+  ASSERT_TRUE(notice_shown(t)) << screen_dump(t);
+  t.resize(30, 100);
+  EXPECT_TRUE(t.wait_until([&] { return Snapshot::of(t) == shown && rest_is_blank(t); }, 2s)) << screen_dump(t);
+  answers_a_key(t, screen);
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryScreen, ResizeIn,
+                         ::testing::Values(Screen::welcome, Screen::main_menu, Screen::form, Screen::choice_list,
+                                           Screen::help_viewer, Screen::message_box, Screen::save_question),
+                         [](const auto& param_info) { return name_of(param_info.param); });
+
+}  // namespace
+}  // namespace e2e_robustness

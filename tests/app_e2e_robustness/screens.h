@@ -1,0 +1,191 @@
+// The program's screens as a user reaches them on the terminal, how each is told
+// apart, and a key that each answers, so that a test can bring the program into any
+// screen, disturb it, and check that it still works there.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <ostream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "e2e/harness.h"
+
+namespace e2e_robustness {
+
+using namespace std::chrono_literals;
+using e2e::Terminal;
+namespace keys = e2e::keys;
+
+inline std::string screen_dump(const Terminal& t) {
+  std::string s;
+  for (int r = 0; r < t.rows(); ++r) s += t.row_text(r) + "\n";
+  return s;
+}
+
+// Waits for the text on the row, then for the frame to be complete.
+inline bool shows(Terminal& t, int row, std::string_view text, std::chrono::milliseconds timeout = 5s) {
+  const bool found = t.wait_for_text(row, text, timeout);
+  t.settle(100ms);
+  if (!found) ADD_FAILURE() << "row " << row << " never showed \"" << text << "\"; the screen:\n" << screen_dump(t);
+  return found;
+}
+
+// ESC alone: the next key must not follow within the ESC delay, or the two read as
+// one Alt key, as in a real terminal.
+inline void send_esc(Terminal& t) {
+  t.send(keys::kEsc);
+  t.settle(100ms);
+}
+
+// The row of the main menu's selection bar: blue on light grey, or reverse video on a
+// monochrome terminal; -1 when none is shown.
+inline int bar_row(const Terminal& t) {
+  for (int r = 5; r <= 17; ++r) {
+    const e2e::CellInfo c = t.cell(r, 22);
+    if ((t.cell(r, 21).bg == e2e::kWhite && c.fg == e2e::kBlue) || c.reverse) return r;
+  }
+  return -1;
+}
+
+enum class Screen { welcome, main_menu, form, choice_list, help_viewer, message_box, save_question };
+
+inline std::string name_of(Screen s) {
+  switch (s) {
+    case Screen::welcome: return "Welcome";
+    case Screen::main_menu: return "MainMenu";
+    case Screen::form: return "Form";
+    case Screen::choice_list: return "ChoiceList";
+    case Screen::help_viewer: return "HelpViewer";
+    case Screen::message_box: return "MessageBox";
+    case Screen::save_question: return "SaveQuestion";
+  }
+  return "?";
+}
+
+// For test names and failure messages.
+inline void PrintTo(Screen s, std::ostream* os) { *os << name_of(s); }
+
+// The message box is the warning that no Prodigy installation was found, so that one
+// needs a tree without it.
+inline bool needs_prodigy(Screen s) { return s != Screen::message_box; }
+
+// From the welcome screen through the discovery's box to the main menu.
+inline void to_main_menu(Terminal& t) {
+  ASSERT_TRUE(shows(t, 7, "Zebquote Utility"));
+  t.send("x");
+  ASSERT_TRUE(shows(t, 10, "Auto Configuration"));
+  t.send("x");
+  ASSERT_TRUE(shows(t, 3, "MAIN CONFIGURATION MENU"));
+  ASSERT_EQ(bar_row(t), 6);
+}
+
+// Brings a freshly started program into the screen and waits until it is complete.
+inline void reach(Terminal& t, Screen s) {
+  switch (s) {
+    case Screen::welcome:
+      ASSERT_TRUE(shows(t, 17, "Press any key  to continue"));
+      return;
+    case Screen::message_box:
+      ASSERT_TRUE(shows(t, 7, "Zebquote Utility"));
+      t.send("x");
+      ASSERT_TRUE(shows(t, 9, "[Warning!!!]"));
+      ASSERT_TRUE(shows(t, 11, "VIROZAZ could not locate the Prodigy"));
+      return;
+    default:
+      break;
+  }
+  to_main_menu(t);
+  switch (s) {
+    case Screen::form:
+      t.send("z");
+      ASSERT_TRUE(shows(t, 4, "ZEB Configuration Parameters"));
+      t.send("ABC");  // an edit that nobody saves
+      ASSERT_TRUE(shows(t, 6, "ABC"));
+      return;
+    case Screen::choice_list:
+      t.send("z");
+      ASSERT_TRUE(shows(t, 4, "ZEB Configuration Parameters"));
+      t.send(keys::kTab);
+      t.send(keys::kTab);  // into COMM_PORT: the port list opens
+      ASSERT_TRUE(shows(t, 13, "COM2 - 2F8"));
+      return;
+    case Screen::help_viewer:
+      t.send(keys::kF1);
+      ASSERT_TRUE(shows(t, 3, "[ Help ]"));
+      return;
+    case Screen::save_question:
+      t.send("q");
+      ASSERT_TRUE(shows(t, 11, "Save Configuration?"));
+      return;
+    default:
+      return;
+  }
+}
+
+// Sends a key that the screen answers and checks the answer; the program goes on
+// (or, at the save question, ends without saving).
+inline void answers_a_key(Terminal& t, Screen s) {
+  switch (s) {
+    case Screen::welcome:
+      t.send("x");
+      EXPECT_TRUE(shows(t, 10, "Auto Configuration"));
+      return;
+    case Screen::main_menu:
+      t.send(keys::kDown);
+      EXPECT_TRUE(t.wait_until([&] { return bar_row(t) == 8; })) << screen_dump(t);
+      return;
+    case Screen::form:
+      t.send("D");
+      EXPECT_TRUE(shows(t, 6, "ABCD"));
+      return;
+    case Screen::choice_list:
+      t.send("4");
+      EXPECT_TRUE(shows(t, 12, "2E8"));
+      return;
+    case Screen::help_viewer:
+      send_esc(t);
+      EXPECT_TRUE(t.wait_until([&] { return t.row_text(3).find("[ Help ]") == std::string::npos; }, 2s));
+      EXPECT_TRUE(shows(t, 3, "MAIN CONFIGURATION MENU"));
+      return;
+    case Screen::message_box:
+      t.send("x");
+      EXPECT_TRUE(shows(t, 3, "MAIN CONFIGURATION MENU"));
+      return;
+    case Screen::save_question:
+      t.send("n");
+      EXPECT_EQ(t.wait_exit(), 0);
+      EXPECT_TRUE(t.restored());
+      return;
+  }
+}
+
+// What a user sees on the 80x25 screen: every cell's glyph and colours, and the cursor.
+struct Snapshot {
+  struct Cell {
+    char32_t glyph;
+    int fg, bg;
+    bool bold, reverse;
+    friend bool operator==(const Cell&, const Cell&) = default;
+  };
+  std::vector<Cell> cells;
+  e2e::CursorInfo cursor;
+
+  static Snapshot of(const Terminal& t) {
+    Snapshot s;
+    for (int r = 0; r < 25; ++r)
+      for (int c = 0; c < 80; ++c) {
+        const e2e::CellInfo i = t.cell(r, c);
+        s.cells.push_back({i.glyph, i.fg, i.bg, i.bold, i.reverse});
+      }
+    s.cursor = t.cursor();
+    return s;
+  }
+  bool operator==(const Snapshot& o) const {
+    return cells == o.cells && cursor.row == o.cursor.row && cursor.col == o.cursor.col &&
+           cursor.visible == o.cursor.visible;
+  }
+};
+
+}  // namespace e2e_robustness
