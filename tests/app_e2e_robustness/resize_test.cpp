@@ -9,7 +9,8 @@ namespace e2e_robustness {
 namespace {
 
 bool notice_shown(Terminal& t) {
-  return t.wait_until([&] { return t.row_text(0).starts_with("VIROZAZ needs a terminal of at least 80"); }, 2s);
+  return t.wait_until(
+      [&] { return t.row_text(0).starts_with("VIROZAZ needs a terminal of at least 80"); }, 2s);
 }
 
 // Beyond the 80x25 screen, only blanks in the terminal's own colours.
@@ -46,13 +47,15 @@ TEST_P(ResizeIn, NoticeWhileTooSmallThenTheSameScreenAndItStillWorks) {
   t.resize(20, 70);
   ASSERT_TRUE(notice_shown(t)) << screen_dump(t);
   t.resize(30, 100);
-  EXPECT_TRUE(t.wait_until([&] { return Snapshot::of(t) == shown && rest_is_blank(t); }, 2s)) << screen_dump(t);
+  EXPECT_TRUE(t.wait_until([&] { return Snapshot::of(t) == shown && rest_is_blank(t); }, 2s))
+      << screen_dump(t);
   answers_a_key(t, screen);
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryScreen, ResizeIn,
-                         ::testing::Values(Screen::welcome, Screen::main_menu, Screen::form, Screen::choice_list,
-                                           Screen::help_viewer, Screen::message_box, Screen::save_question),
+                         ::testing::Values(Screen::welcome, Screen::main_menu, Screen::form,
+                                           Screen::choice_list, Screen::help_viewer,
+                                           Screen::message_box, Screen::save_question),
                          [](const auto& param_info) { return name_of(param_info.param); });
 
 }  // namespace

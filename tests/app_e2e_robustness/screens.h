@@ -25,10 +25,13 @@ inline std::string screen_dump(const Terminal& t) {
 }
 
 // Waits for the text on the row, then for the frame to be complete.
-inline bool shows(Terminal& t, int row, std::string_view text, std::chrono::milliseconds timeout = 5s) {
+inline bool shows(Terminal& t, int row, std::string_view text,
+                  std::chrono::milliseconds timeout = 5s) {
   const bool found = t.wait_for_text(row, text, timeout);
   t.settle(100ms);
-  if (!found) ADD_FAILURE() << "row " << row << " never showed \"" << text << "\"; the screen:\n" << screen_dump(t);
+  if (!found)
+    ADD_FAILURE() << "row " << row << " never showed \"" << text << "\"; the screen:\n"
+                  << screen_dump(t);
   return found;
 }
 
@@ -49,17 +52,32 @@ inline int bar_row(const Terminal& t) {
   return -1;
 }
 
-enum class Screen { welcome, main_menu, form, choice_list, help_viewer, message_box, save_question };
+enum class Screen {
+  welcome,
+  main_menu,
+  form,
+  choice_list,
+  help_viewer,
+  message_box,
+  save_question
+};
 
 inline std::string name_of(Screen s) {
   switch (s) {
-    case Screen::welcome: return "Welcome";
-    case Screen::main_menu: return "MainMenu";
-    case Screen::form: return "Form";
-    case Screen::choice_list: return "ChoiceList";
-    case Screen::help_viewer: return "HelpViewer";
-    case Screen::message_box: return "MessageBox";
-    case Screen::save_question: return "SaveQuestion";
+    case Screen::welcome:
+      return "Welcome";
+    case Screen::main_menu:
+      return "MainMenu";
+    case Screen::form:
+      return "Form";
+    case Screen::choice_list:
+      return "ChoiceList";
+    case Screen::help_viewer:
+      return "HelpViewer";
+    case Screen::message_box:
+      return "MessageBox";
+    case Screen::save_question:
+      return "SaveQuestion";
   }
   return "?";
 }
@@ -146,7 +164,8 @@ inline void answers_a_key(Terminal& t, Screen s) {
       return;
     case Screen::help_viewer:
       send_esc(t);
-      EXPECT_TRUE(t.wait_until([&] { return t.row_text(3).find("[ Help ]") == std::string::npos; }, 2s));
+      EXPECT_TRUE(
+          t.wait_until([&] { return t.row_text(3).find("[ Help ]") == std::string::npos; }, 2s));
       EXPECT_TRUE(shows(t, 3, "MAIN CONFIGURATION MENU"));
       return;
     case Screen::message_box:

@@ -20,9 +20,10 @@ struct Ending {
 
 void PrintTo(const Ending& e, std::ostream* os) { *os << e.name; }
 
-const Ending kEndings[] = {{SIGINT, "SIGINT"}, {SIGTERM, "SIGTERM"}, {SIGHUP, "SIGHUP"}, {0, "CtrlC"}};
-const Screen kWaitingScreens[] = {Screen::main_menu, Screen::form, Screen::choice_list, Screen::help_viewer,
-                                  Screen::save_question};
+const Ending kEndings[] = {
+    {SIGINT, "SIGINT"}, {SIGTERM, "SIGTERM"}, {SIGHUP, "SIGHUP"}, {0, "CtrlC"}};
+const Screen kWaitingScreens[] = {Screen::main_menu, Screen::form, Screen::choice_list,
+                                  Screen::help_viewer, Screen::save_question};
 
 class SignalIn : public ::testing::TestWithParam<std::tuple<Screen, Ending>> {};
 
@@ -32,8 +33,10 @@ TEST_P(SignalIn, EndsWithTheConventionalStatusTheTerminalRestoredAndNoFileChange
   const auto before = demo.contents();
   Terminal t(demo.options());
   ASSERT_NO_FATAL_FAILURE(reach(t, screen));
-  if (ending.signo != 0) t.signal(ending.signo);
-  else t.send(keys::kCtrlC);
+  if (ending.signo != 0)
+    t.signal(ending.signo);
+  else
+    t.send(keys::kCtrlC);
   EXPECT_EQ(t.wait_exit(2s), 128 + (ending.signo != 0 ? ending.signo : SIGINT));
   EXPECT_TRUE(t.restored());
   EXPECT_EQ(t.alternate_screen_exits(), 1);
@@ -41,9 +44,11 @@ TEST_P(SignalIn, EndsWithTheConventionalStatusTheTerminalRestoredAndNoFileChange
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryWaitingScreen, SignalIn,
-                         ::testing::Combine(::testing::ValuesIn(kWaitingScreens), ::testing::ValuesIn(kEndings)),
+                         ::testing::Combine(::testing::ValuesIn(kWaitingScreens),
+                                            ::testing::ValuesIn(kEndings)),
                          [](const auto& param_info) {
-                           return name_of(std::get<0>(param_info.param)) + "_" + std::get<1>(param_info.param).name;
+                           return name_of(std::get<0>(param_info.param)) + "_" +
+                                  std::get<1>(param_info.param).name;
                          });
 
 // The terminal closed under the program: the kernel makes input fail and sends SIGHUP.
@@ -80,18 +85,21 @@ TEST_P(TerminalClosed, EndsPromptlyWithoutSpinningOrWriting) {
   ASSERT_TRUE(status.has_value()) << "still running two seconds after the terminal closed";
   const auto cpu_after_hang_up = reaped_children_cpu() - reaped_before - cpu_at_hang_up;
   EXPECT_LT(cpu_after_hang_up, 200ms) << "the program spun after the terminal closed";
-  if (c.sighup_blocked) EXPECT_EQ(*status, 1) << "input ended: status 1";
-  else EXPECT_TRUE(*status == 1 || *status == 128 + SIGHUP) << "status " << *status;
+  if (c.sighup_blocked)
+    EXPECT_EQ(*status, 1) << "input ended: status 1";
+  else
+    EXPECT_TRUE(*status == 1 || *status == 128 + SIGHUP) << "status " << *status;
   EXPECT_EQ(demo.contents(), before);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Screens, TerminalClosed,
-    ::testing::Values(HangUp{Screen::main_menu, false, "MainMenu"}, HangUp{Screen::form, false, "Form"},
-                      HangUp{Screen::save_question, false, "SaveQuestion"},
-                      HangUp{Screen::main_menu, true, "MainMenuInputEndsOnly"},
-                      HangUp{Screen::save_question, true, "SaveQuestionInputEndsOnly"}),
-    [](const auto& param_info) { return param_info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Screens, TerminalClosed,
+                         ::testing::Values(HangUp{Screen::main_menu, false, "MainMenu"},
+                                           HangUp{Screen::form, false, "Form"},
+                                           HangUp{Screen::save_question, false, "SaveQuestion"},
+                                           HangUp{Screen::main_menu, true, "MainMenuInputEndsOnly"},
+                                           HangUp{Screen::save_question, true,
+                                                  "SaveQuestionInputEndsOnly"}),
+                         [](const auto& param_info) { return param_info.param.name; });
 
 }  // namespace
 }  // namespace e2e_robustness

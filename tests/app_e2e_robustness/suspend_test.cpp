@@ -57,7 +57,8 @@ TEST_P(SuspendedFromAShell, GivesTheShellItsScreenAndComesBackRedrawn) {
 
   t.send("fg\r");
   EXPECT_TRUE(t.wait_until([&] { return t.alternate_screen() && Snapshot::of(t) == menu; }))
-      << "not redrawn as it was:\n" << screen_dump(t);
+      << "not redrawn as it was:\n"
+      << screen_dump(t);
   t.send(keys::kDown);  // the keys work as before: raw mode is back
   EXPECT_TRUE(t.wait_until([&] { return bar_row(t) == 10; })) << screen_dump(t);
   t.send("q");
@@ -70,7 +71,9 @@ TEST_P(SuspendedFromAShell, GivesTheShellItsScreenAndComesBackRedrawn) {
 }
 
 INSTANTIATE_TEST_SUITE_P(ByKeyOrSignal, SuspendedFromAShell, ::testing::Values(true, false),
-                         [](const auto& param_info) { return param_info.param ? "CtrlZTyped" : "SigTstpSent"; });
+                         [](const auto& param_info) {
+                           return param_info.param ? "CtrlZTyped" : "SigTstpSent";
+                         });
 
 }  // namespace
 }  // namespace e2e_robustness

@@ -11,7 +11,8 @@ namespace e2e_robustness {
 namespace {
 
 bool terminfo_has(const std::string& term) {
-  for (const char* dir : {"/etc/terminfo", "/lib/terminfo", "/usr/share/terminfo", "/usr/lib/terminfo"})
+  for (const char* dir :
+       {"/etc/terminfo", "/lib/terminfo", "/usr/share/terminfo", "/usr/lib/terminfo"})
     if (fs::exists(fs::path(dir) / term.substr(0, 1) / term)) return true;
   return false;
 }
@@ -61,10 +62,12 @@ void expect_look(const Terminal& t, Look look) {
       break;
     case Look::ascii_locale:
       // No UTF-8: line drawing through the terminal's own set (single lines) or ASCII.
-      EXPECT_TRUE(border.glyph == U'┌' || border.glyph == U'+') << static_cast<unsigned>(border.glyph);
+      EXPECT_TRUE(border.glyph == U'┌' || border.glyph == U'+')
+          << static_cast<unsigned>(border.glyph);
       EXPECT_TRUE(t.cell(4, 6).glyph == U'─' || t.cell(4, 6).glyph == U'-');
       EXPECT_EQ(t.cell(0, 0).bg, e2e::kCyan);
-      for (unsigned char c : t.output()) ASSERT_LT(c, 0x80) << "a byte of a multibyte character was written";
+      for (unsigned char c : t.output())
+        ASSERT_LT(c, 0x80) << "a byte of a multibyte character was written";
       break;
     case Look::monochrome:
       for (int r = 0; r < 25; ++r)

@@ -38,13 +38,16 @@ class FaultInjector : public platform::dos::FileOps {
   }
   int fsync(int fd) override { return fail("fsync", EIO) ? -1 : FileOps::fsync(fd); }
   int close(int fd) override {
-    const int closed = FileOps::close(fd);  // the descriptor is gone even when close reports an error
+    const int closed =
+        FileOps::close(fd);  // the descriptor is gone even when close reports an error
     return fail("close", EIO) ? -1 : closed;
   }
   int rename(const char* from, const char* to) override {
     return fail("rename", EIO) ? -1 : FileOps::rename(from, to);
   }
-  int fchmod(int fd, unsigned mode) override { return fail("fchmod", EIO) ? -1 : FileOps::fchmod(fd, mode); }
+  int fchmod(int fd, unsigned mode) override {
+    return fail("fchmod", EIO) ? -1 : FileOps::fchmod(fd, mode);
+  }
 
   bool failed() const { return failed_call_.has_value(); }
   // "write of ZEB.CNF", for the trace of a failing case.

@@ -4,7 +4,9 @@
 #include <sys/mount.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
+#include <utility>
 
 #include "app_faults/headless_run.h"
 #include "platform/dos/temp_tree.h"
@@ -25,9 +27,11 @@ class Mount {
     return Mount(target);
   }
   // A bind mount of `source` on `target` that refuses writes.
-  static std::optional<Mount> read_only_bind(const fs::path& source, const fs::path& target, std::string& why) {
+  static std::optional<Mount> read_only_bind(const fs::path& source, const fs::path& target,
+                                             std::string& why) {
     std::optional<Mount> bound = make(source.c_str(), target, nullptr, MS_BIND, nullptr, why);
-    if (bound && ::mount(nullptr, target.c_str(), nullptr, MS_REMOUNT | MS_BIND | MS_RDONLY, nullptr) != 0) {
+    if (bound &&
+        ::mount(nullptr, target.c_str(), nullptr, MS_REMOUNT | MS_BIND | MS_RDONLY, nullptr) != 0) {
       why = std::strerror(errno);
       return std::nullopt;  // the bind mount goes with `bound`
     }
@@ -50,7 +54,8 @@ bool fill_up(const fs::path& path) {
   if (f == nullptr) return false;
   const std::string block(1024, 'F');
   bool full = false;
-  for (int i = 0; i < 1024 && !full; ++i) full = std::fwrite(block.data(), 1, block.size(), f) != block.size();
+  for (int i = 0; i < 1024 && !full; ++i)
+    full = std::fwrite(block.data(), 1, block.size(), f) != block.size();
   full = (std::fflush(f) != 0) || full;
   std::fclose(f);
   return full;
@@ -92,9 +97,11 @@ TEST(SaveOnARealFileSystem, FullDiskKeepsTheOldFilesAndTheSaveWorksOnceThereIsRo
   ASSERT_TRUE(run.run());
 
   ASSERT_EQ(warnings.size(), 2u);
-  EXPECT_NE(warnings[0].find("ZEB.CNF could not be written: No space left on device."), std::string::npos)
+  EXPECT_NE(warnings[0].find("ZEB.CNF could not be written: No space left on device."),
+            std::string::npos)
       << warnings[0];
-  EXPECT_NE(warnings[1].find("ZEBRUN.BAT could not be written: No space left on device."), std::string::npos)
+  EXPECT_NE(warnings[1].find("ZEBRUN.BAT could not be written: No space left on device."),
+            std::string::npos)
       << warnings[1];
   EXPECT_TRUE(asked);
   EXPECT_EQ(read_file(drive / "ZEB/ZEB.CNF"), kNewCnf);
@@ -129,9 +136,11 @@ TEST(SaveOnARealFileSystem, ReadOnlyFolderKeepsTheOldFilesAndTheExitAsksAgain) {
   ASSERT_TRUE(run.run());
 
   ASSERT_EQ(warnings.size(), 2u);
-  EXPECT_NE(warnings[0].find("ZEB.CNF could not be written: Read-only file system."), std::string::npos)
+  EXPECT_NE(warnings[0].find("ZEB.CNF could not be written: Read-only file system."),
+            std::string::npos)
       << warnings[0];
-  EXPECT_NE(warnings[1].find("ZEBRUN.BAT could not be written: Read-only file system."), std::string::npos)
+  EXPECT_NE(warnings[1].find("ZEBRUN.BAT could not be written: Read-only file system."),
+            std::string::npos)
       << warnings[1];
   EXPECT_TRUE(asked);
   EXPECT_EQ(read_file(source / "ZEB/ZEB.CNF"), kOldCnf);

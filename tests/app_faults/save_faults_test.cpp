@@ -4,6 +4,10 @@
 // changes are still there to be saved.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <set>
+#include <string>
+
 #include "app_faults/fault_injector.h"
 #include "app_faults/headless_run.h"
 #include "platform/dos/temp_tree.h"
@@ -21,10 +25,10 @@ struct Outcome {
   bool ended = false;
   std::string cnf, bat;
   std::set<std::string> names;
-  std::string warning;           // the warning box after the save, if any
-  bool asked_before = false;     // the save question before the save (exit path)
-  bool asked_after = false;      // the save question after the save
-  bool failed = false;           // whether the chosen call was reached and failed
+  std::string warning;        // the warning box after the save, if any
+  bool asked_before = false;  // the save question before the save (exit path)
+  bool asked_after = false;   // the save question after the save
+  bool failed = false;        // whether the chosen call was reached and failed
   std::string failed_call;
   std::string failed_file;
 };
@@ -78,15 +82,16 @@ void expect_whole_files(const Outcome& o) {
 // The warning names the file that failed, and only that one.
 void expect_warning_for(const Outcome& o, std::string_view file) {
   ASSERT_FALSE(o.warning.empty()) << "no warning box after the failed save";
-  EXPECT_NE(o.warning.find(std::string(file) + " could not be written"), std::string::npos) << o.warning;
+  EXPECT_NE(o.warning.find(std::string(file) + " could not be written"), std::string::npos)
+      << o.warning;
   const std::string_view other = file == kCnf ? kBat : kCnf;
   EXPECT_EQ(o.warning.find(other), std::string::npos) << o.warning;
 }
 
 // Runs the save once per call index, failing that call, until a run needs no failure.
 // Returns the calls that were failed ("write of ZEB.CNF", ...).
-std::set<std::string> fail_every_call_in_turn(SavePath path,
-                                              const std::function<void(const Outcome&)>& after_failure) {
+std::set<std::string> fail_every_call_in_turn(
+    SavePath path, const std::function<void(const Outcome&)>& after_failure) {
   std::set<std::string> failed_calls;
   for (std::size_t n = 0; n < kMaxCalls; ++n) {
     const Outcome o = run_with_fault(path, n);
@@ -116,7 +121,8 @@ std::set<std::string> fail_every_call_in_turn(SavePath path,
 void expect_every_kind_failed(const std::set<std::string>& failed_calls) {
   for (std::string_view file : {kCnf, kBat})
     for (const char* call : {"open", "write", "fchmod", "fsync", "close", "rename"})
-      EXPECT_TRUE(failed_calls.contains(std::string(call) + " of " + std::string(file))) << call << " of " << file;
+      EXPECT_TRUE(failed_calls.contains(std::string(call) + " of " + std::string(file)))
+          << call << " of " << file;
 }
 
 TEST(SaveFaults, UpdateFromTheMenuFailingAtEveryCall) {
@@ -126,8 +132,8 @@ TEST(SaveFaults, UpdateFromTheMenuFailingAtEveryCall) {
 }
 
 TEST(SaveFaults, SaveAtTheExitFailingAtEveryCall) {
-  expect_every_kind_failed(
-      fail_every_call_in_turn(SavePath::exit_save, [](const Outcome& o) { EXPECT_TRUE(o.asked_before); }));
+  expect_every_kind_failed(fail_every_call_in_turn(
+      SavePath::exit_save, [](const Outcome& o) { EXPECT_TRUE(o.asked_before); }));
 }
 
 TEST(SaveFaults, AFailedSaveAtTheExitAsksAgain) {
