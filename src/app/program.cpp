@@ -104,7 +104,9 @@ void Program::check_logon_entries() {
 void Program::exit_save() {
   check_logon_entries();
   if (params::changed_since_saved(table_, saved_)) status_.set_changed();
-  if (status_.changed() && boxes_.ask_yes_no(kSaveQuestion) == 'Y') update_param_files();
+  // A save that fails keeps the changed mark, so the question comes again: the user
+  // may free space and retry, or decline, but nothing is lost without being asked.
+  while (status_.changed() && boxes_.ask_yes_no(kSaveQuestion) == 'Y') update_param_files();
   program_end();
 }
 

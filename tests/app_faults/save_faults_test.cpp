@@ -137,8 +137,6 @@ TEST(SaveFaults, SaveAtTheExitFailingAtEveryCall) {
 }
 
 TEST(SaveFaults, AFailedSaveAtTheExitAsksAgain) {
-  GTEST_SKIP() << "exit_save ends the program right after a failed update (src/app/program.cpp, "
-                  "Program::exit_save): the warning is shown and the unsaved changes are lost";
   const Outcome o = run_with_fault(SavePath::exit_save, 1);  // the first write of ZEB.CNF
   ASSERT_TRUE(o.failed);
   expect_warning_for(o, kCnf);
