@@ -1,5 +1,6 @@
 #include "bench/session.h"
 
+#include <cstdio>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
