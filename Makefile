@@ -25,7 +25,7 @@ test: build
 
 # The whole suite again with AddressSanitizer and UndefinedBehaviorSanitizer.
 test-sanitized: deps
-	cmake -S . -B $(BUILD)-sanitized -DCMAKE_BUILD_TYPE=Debug -DVIROZAZ_WERROR=$(WERROR) \
+	cmake -S . -B $(BUILD)-sanitized -DCMAKE_BUILD_TYPE=Debug -DVIROZAZ_WERROR=$(WERROR) -DVIROZAZ_STATIC_RUNTIME=OFF \
 	  -DCMAKE_CXX_FLAGS="$(SANITIZE_FLAGS)" -DCMAKE_EXE_LINKER_FLAGS="$(SANITIZE_FLAGS)"
 	cmake --build $(BUILD)-sanitized -j $(JOBS)
 	ctest --test-dir $(BUILD)-sanitized --output-on-failure -j $(JOBS)
