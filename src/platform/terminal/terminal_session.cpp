@@ -21,6 +21,7 @@
 #include "platform/terminal/colours.h"
 #include "platform/terminal/cp437.h"
 #include "platform/terminal/key_decoder.h"
+#include "platform/terminal/repaint.h"
 #include "platform/terminal/signal_pipe.h"
 #include "platform/terminal/terminfo_check.h"
 
@@ -63,14 +64,6 @@ std::string terminfo_string(const char* capability) {
   return s;
 }
 
-// Pair 0 keeps the terminal's default colours; pairs 1.. hold every foreground on every
-// background except equal ones, which are drawn as blanks on some pair of that
-// background.
-short pair_for(int fg, int bg, int fg_count) {
-  if (fg == bg) fg = (bg + 1) % fg_count;
-  return static_cast<short>(1 + bg * (fg_count - 1) + (fg < bg ? fg : fg - 1));
-}
-
 }  // namespace
 
 struct TerminalSession::State {
@@ -82,7 +75,8 @@ struct TerminalSession::State {
   bool key_modes = false;
   std::string set_cursor_shape;    // DECSCUSR where terminfo knows it
   std::string reset_cursor_shape;
-  std::array<cchar_t, 256> glyphs{};  // per CP437 byte, attributes not yet applied
+  std::optional<Repainter> repainter;  // writes the cells; curses only clears and leaves
+  std::string cursor_invisible, cursor_normal, cursor_very_visible;
   KeyDecoder decoder;
   std::optional<KeyCode> waiting_key;
   std::optional<TextScreen> last;
@@ -91,8 +85,8 @@ struct TerminalSession::State {
   std::optional<CursorShape> shown_shape;
   bool active = false;
 
-  void init_colours();
-  void init_glyphs(bool utf8);
+  void init_repainter(bool utf8);
+  void hand_to_curses();
   void enter_key_modes() const;
   void leave_terminal();
   void resume_terminal();
@@ -146,11 +140,13 @@ TerminalSession::Opened TerminalSession::open() {
   const char* no_color = std::getenv("NO_COLOR");
   if (has_colors() && (no_color == nullptr || *no_color == '\0')) {
     start_color();
-    use_default_colors();  // pair 0 and the space beyond 80x25 keep the terminal's own colours
+    use_default_colors();  // curses' clears keep the terminal's own colours
     s->depth = colour_depth(COLORS, COLOR_PAIRS, false);
   }
-  s->init_colours();
-  s->init_glyphs(utf8);
+  s->init_repainter(utf8);
+  s->cursor_invisible = terminfo_string("civis");
+  s->cursor_normal = terminfo_string("cnorm");
+  s->cursor_very_visible = terminfo_string("cvvis");
   s->set_cursor_shape = terminfo_string("Ss");
   s->reset_cursor_shape = terminfo_string("Se");
   s->key_modes = understands_key_modes(term);
@@ -230,33 +226,76 @@ void TerminalSession::discard_typed_ahead() {
 
 // --- State ---
 
-void TerminalSession::State::init_colours() {
-  if (depth == ColourDepth::monochrome) return;
-  const int fg_count = depth == ColourDepth::sixteen ? 16 : 8;
-  for (int bg = 0; bg < 8; ++bg) {
-    for (int fg = 0; fg < fg_count; ++fg) {
-      if (fg != bg) init_pair(pair_for(fg, bg, fg_count), static_cast<short>(fg), static_cast<short>(bg));
-    }
+namespace {
+
+std::string utf8(char32_t c) {
+  std::string out;
+  if (c < 0x80) {
+    out += static_cast<char>(c);
+  } else if (c < 0x800) {
+    out += static_cast<char>(0xC0 | (c >> 6));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  } else {
+    out += static_cast<char>(0xE0 | (c >> 12));
+    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (c & 0x3F));
   }
+  return out;
 }
 
-void TerminalSession::State::init_glyphs(bool utf8) {
+std::string with_parameter(const std::string& capability, int n) {
+  return capability.empty() ? std::string() : std::string(tiparm(capability.c_str(), n));
+}
+
+}  // namespace
+
+// Pre: curses is set up, so terminfo and the alternate character set map are loaded.
+void TerminalSession::State::init_repainter(bool utf8_locale) {
+  TerminalStrings strings;
+  strings.reset = terminfo_string("sgr0");
+  strings.bold = terminfo_string("bold");
+  strings.reverse = terminfo_string("rev");
+  strings.enter_line_drawing = terminfo_string("smacs");
+  strings.exit_line_drawing = terminfo_string("rmacs");
+  if (depth != ColourDepth::monochrome) {
+    const std::string setaf = terminfo_string("setaf");
+    const std::string setab = terminfo_string("setab");
+    const int colours = depth == ColourDepth::sixteen ? 16 : 8;
+    for (int i = 0; i < colours; ++i) {
+      strings.foreground[static_cast<std::size_t>(i)] = with_parameter(setaf, i);
+      strings.background[static_cast<std::size_t>(i)] = with_parameter(setab, i);
+    }
+  }
+  const std::string cup = terminfo_string("cup");
+  strings.move = [cup](int row, int col) { return std::string(tiparm(cup.c_str(), row, col)); };
+  if (const std::string ech = terminfo_string("ech"); !ech.empty())
+    strings.erase = [ech](int n) { return std::string(tiparm(ech.c_str(), n)); };
+  strings.erase_takes_background = tigetflag("bce") > 0;
+
+  std::array<Glyph, 256> glyphs;
   for (int b = 0; b < 256; ++b) {
     const auto byte = static_cast<std::uint8_t>(b);
-    std::array<wchar_t, 2> text = {L' ', L'\0'};
-    attr_t attrs = A_NORMAL;
-    if (utf8 && ::wcwidth(static_cast<wchar_t>(kCp437ToUnicode[byte])) == 1) {
-      text[0] = static_cast<wchar_t>(kCp437ToUnicode[byte]);
+    Glyph& g = glyphs[static_cast<std::size_t>(b)];
+    if (utf8_locale && ::wcwidth(static_cast<wchar_t>(kCp437ToUnicode[byte])) == 1) {
+      g.text = utf8(kCp437ToUnicode[byte]);
     } else if (const char letter = line_drawing_letter(byte); letter != 0) {
       // curses' map already falls back to ASCII where the terminal has no such glyph.
       const chtype c = NCURSES_ACS(letter);
-      text[0] = static_cast<wchar_t>(c & A_CHARTEXT);
-      attrs = static_cast<attr_t>(c & A_ATTRIBUTES);
+      g.text = std::string(1, static_cast<char>(c & A_CHARTEXT));
+      g.line_drawing = (c & A_ALTCHARSET) != 0 && !strings.enter_line_drawing.empty();
     } else {
-      text[0] = static_cast<wchar_t>(nearest_ascii(byte));
+      g.text = std::string(1, nearest_ascii(byte));
     }
-    setcchar(&glyphs[byte], text.data(), attrs, 0, nullptr);
   }
+  repainter.emplace(std::move(strings), std::move(glyphs), depth);
+}
+
+// Curses is about to draw or clear: it takes the pen to be normal, and afterwards
+// nothing of what the terminal shows is known to the repainter.
+void TerminalSession::State::hand_to_curses() {
+  write_all(out_fd, repainter->reset_pen());
+  repainter->forget();
+  clearok(curscr, TRUE);
 }
 
 void TerminalSession::State::enter_key_modes() const {
@@ -264,7 +303,9 @@ void TerminalSession::State::enter_key_modes() const {
 }
 
 void TerminalSession::State::leave_terminal() {
+  hand_to_curses();
   if (key_modes) write_all(out_fd, kKeyModesOff);
+  write_all(out_fd, cursor_normal);
   if (shown_shape && !reset_cursor_shape.empty()) write_all(out_fd, reset_cursor_shape);
   curs_set(1);
   endwin();
@@ -275,8 +316,8 @@ void TerminalSession::State::leave_terminal() {
 // Pre: curses is set up, or was left by leave_terminal. The first update after endwin
 // puts curses back in program mode and enters the alternate screen again.
 void TerminalSession::State::resume_terminal() {
+  hand_to_curses();
   werase(stdscr);
-  clearok(curscr, TRUE);
   wnoutrefresh(stdscr);
   doupdate();
   enter_key_modes();
@@ -292,37 +333,22 @@ void TerminalSession::State::draw() {
     return;
   }
   if (notice_shown) {
+    hand_to_curses();
     werase(stdscr);
+    wnoutrefresh(stdscr);
+    doupdate();
     notice_shown = false;
   }
   if (!last) return;
-  const int fg_count = depth == ColourDepth::sixteen ? 16 : 8;
-  std::array<cchar_t, TextScreen::kCols> row{};
-  for (int r = 0; r < TextScreen::kRows; ++r) {
-    for (int c = 0; c < TextScreen::kCols; ++c) {
-      const Cell cell = last->at(r, c);
-      const TerminalStyle style = style_for(cell.attr, depth);
-      const cchar_t& glyph = glyphs[style.blank ? ' ' : cell.ch];
-      attr_t attrs = A_NORMAL;
-      short unused_pair = 0;
-      std::array<wchar_t, CCHARW_MAX + 1> text{};
-      getcchar(&glyph, text.data(), &attrs, &unused_pair, nullptr);
-      if (style.bold) attrs |= A_BOLD;
-      if (style.reverse) attrs |= A_REVERSE;
-      const short pair = depth == ColourDepth::monochrome ? 0 : pair_for(style.fg, style.bg, fg_count);
-      setcchar(&row[static_cast<std::size_t>(c)], text.data(), attrs, pair, nullptr);
-    }
-    mvwadd_wchnstr(stdscr, r, 0, row.data(), TextScreen::kCols);
-  }
-  const Cursor& cursor = last->cursor;
-  wmove(stdscr, std::clamp(cursor.row, 0, TextScreen::kRows - 1), std::clamp(cursor.col, 0, TextScreen::kCols - 1));
-  wnoutrefresh(stdscr);
-  doupdate();
-  show_cursor(cursor);
+  repainter->set_last_cell_scrolls(rows == TextScreen::kRows && cols == TextScreen::kCols &&
+                                   tigetflag("am") > 0 && tigetflag("xenl") <= 0);
+  write_all(out_fd, repainter->update(*last));
+  show_cursor(last->cursor);
 }
 
 // The notice, word-wrapped to the width there is.
 void TerminalSession::State::draw_notice(int rows, int cols) {
+  hand_to_curses();
   werase(stdscr);
   notice_shown = true;
   std::string_view rest = kTooSmallNotice;
@@ -342,18 +368,19 @@ void TerminalSession::State::draw_notice(int rows, int cols) {
   show_cursor(Cursor{0, 0, false, CursorShape::underline});
 }
 
-// The terminal cursor always stands at the screen's cursor (doupdate put it there), so
+// The terminal cursor always stands at the screen's cursor (the repaint ends there), so
 // screen readers can follow the selection even while it is hidden.
 void TerminalSession::State::show_cursor(const Cursor& cursor) {
   if (!cursor.visible) {
-    if (shown_visibility != 0) curs_set(0);
+    if (shown_visibility != 0) write_all(out_fd, cursor_invisible);
     shown_visibility = 0;
     return;
   }
-  // Without DECSCUSR, curses' "very visible" cursor is the nearest thing to a block.
-  const int visibility = (set_cursor_shape.empty() && cursor.shape == CursorShape::block) ? 2 : 1;
+  // Without DECSCUSR, the "very visible" cursor is the nearest thing to a block.
+  const bool very = set_cursor_shape.empty() && cursor.shape == CursorShape::block && !cursor_very_visible.empty();
+  const int visibility = very ? 2 : 1;
   const bool shown_again = shown_visibility != visibility;
-  if (shown_again) curs_set(visibility);
+  if (shown_again) write_all(out_fd, cursor_normal + (very ? cursor_very_visible : std::string()));
   shown_visibility = visibility;
   if (!set_cursor_shape.empty() && (shown_again || shown_shape != cursor.shape)) {
     // Blinking block or blinking underline, as the PC cursor blinks.
@@ -367,8 +394,11 @@ void TerminalSession::State::resize() {
   if (::ioctl(out_fd, TIOCGWINSZ, &size) == 0 && size.ws_row > 0 && size.ws_col > 0) {
     resize_term(size.ws_row, size.ws_col);
   }
+  // A clear by curses, so the space beyond 80x25 keeps the terminal's own colours.
+  hand_to_curses();
   werase(stdscr);
-  clearok(curscr, TRUE);
+  wnoutrefresh(stdscr);
+  doupdate();
   notice_shown = false;
   draw();
 }
