@@ -3,8 +3,6 @@
 # checks the least-repaint model, then runs virozaz against dialog and prints a Markdown
 # report on stdout (progress on stderr).
 #   bench/run.sh [--rounds N] [--quick]     N alternating rounds, 11 by default
-# Set VIROZAZ_BENCH_STATIC=1 to add a run of a virozaz linked with -static-libstdc++, the
-# build change that RESULTS.md weighs for peak memory.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build="$root/build-bench"
@@ -27,13 +25,3 @@ echo "Date: $(date -u '+%Y-%m-%d %H:%M UTC'); $(dialog --version | head -1 | sed
 echo
 "$build/bench/virozaz_bench" --dialog "$(command -v dialog)" "$@"
 
-if [ "${VIROZAZ_BENCH_STATIC:-0}" = 1 ]; then
-  static="$root/build-bench-static"
-  cmake -S "$root" -B "$static" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVIROZAZ_TESTS=OFF \
-    -DCMAKE_EXE_LINKER_FLAGS="-static-libstdc++ -static-libgcc" >&2
-  cmake --build "$static" --target virozaz -j "$(nproc)" >&2
-  echo
-  echo "# The same, with virozaz linked with -static-libstdc++ -static-libgcc"
-  echo
-  "$build/bench/virozaz_bench" --dialog "$(command -v dialog)" --virozaz "$static/virozaz" "$@"
-fi
