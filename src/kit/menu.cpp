@@ -122,6 +122,9 @@ int Menu::choose(Kit& kit, std::size_t i, bool& ends) {
     ends = true;
     return item.tag;
   }
+  // A hot key moves the bar and chooses at once: the chosen item's category is current
+  // while its action runs, as it is when Enter chooses it.
+  kit.help.set_current(item.help);
   auto action = item.action;
   help::with_category_saved(kit.help, action);
   kit.windows.activate(window_);

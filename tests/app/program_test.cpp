@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "app/program_fixture.h"
+#include "help_viewer/help_file_builder.h"
 
 namespace key = platform::key;
 using testing_support::cnf;
@@ -134,6 +135,31 @@ TEST(MainMenu, HelpOnQuitSaysNoCategoryAndHelpOnAnItemShowsItsText) {
   });
   f.keyboard.keys({'x', key::kEsc, 'n'});
   ASSERT_TRUE(f.run());
+}
+
+TEST(MainMenu, HelpInTheAboutBoxAndTheViewShowsTheirTextAndThenClosesThem) {
+  struct Case {
+    char item;
+    const char* text;
+    int bar;  // where the bar stands afterwards
+  };
+  for (const Case& c : {Case{'a', "About topic", 14}, Case{'v', "View topic", 8}}) {
+    ProgramFixture f;
+    f.write("VIROZAZ.HLP", testing_support::build_help_file({{1, "View", {"View topic"}},
+                                                              {5, "About", {"About topic"}}}));
+    f.to_main_menu();
+    f.keyboard.keys({static_cast<platform::KeyCode>(c.item), key::kF1});
+    f.then([&] { EXPECT_EQ(f.row(4, 9, 11).substr(0, std::string(c.text).size()), c.text); });
+    f.keyboard.key(key::kEsc);  // closes the viewer, and the F1 it hands on closes the screen
+    int bar = -1;
+    f.then([&] {
+      bar = bar_row(f);
+      EXPECT_NE(f.row(3, 36, 8), "[ Help ]");
+    });
+    f.keyboard.keys({'q', 'n'});
+    ASSERT_TRUE(f.run());
+    EXPECT_EQ(bar, c.bar) << c.item;
+  }
 }
 
 TEST(ExitSave, TheQuestionComesExactlyWhenALineChanged) {
