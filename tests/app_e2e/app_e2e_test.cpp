@@ -6,46 +6,13 @@
 #include <fstream>
 #include <iterator>
 
+#include "e2e/demo_tree.h"
 #include "e2e/harness.h"
 
 namespace e2e {
 namespace {
 
 namespace fs = std::filesystem;
-
-// A fresh copy of share/demo with the built help file and the sample template, as
-// `make demo` lays it out; removed afterwards.
-class DemoTree {
- public:
-  explicit DemoTree(bool with_prodigy = true) {
-    std::string pattern = (fs::temp_directory_path() / "virozaz-e2e-XXXXXX").string();
-    if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp");
-    root_ = pattern;
-    const fs::path source = VIROZAZ_SOURCE_DIR;
-    fs::copy(source / "share/demo", root_, fs::copy_options::recursive);
-    if (!with_prodigy) fs::remove_all(root_ / "PRODIGY");
-    fs::copy_file(source / "share/ZEBRUN.BXT", zeb() / "ZEBRUN.BXT");
-    fs::copy_file(binary_path("share/VIROZAZ.HLP"), zeb() / "VIROZAZ.HLP");
-  }
-  ~DemoTree() { fs::remove_all(root_); }
-  fs::path zeb() const { return root_ / "ZEB"; }
-  std::string read(const std::string& name) const {
-    std::ifstream in(zeb() / name, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-  }
-
-  Options options() const {
-    Options o;
-    o.program = binary_path("virozaz");
-    o.env = default_environment();
-    set_env(o.env, "VIROZAZ_DRIVES", "C=" + root_.string());
-    o.directory = zeb().string();
-    return o;
-  }
-
- private:
-  fs::path root_;
-};
 
 // Waits for the text and then for the frame to be complete.
 bool shows(Terminal& t, int row, std::string_view text, std::chrono::milliseconds timeout = 5s) {

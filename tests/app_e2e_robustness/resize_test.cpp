@@ -2,11 +2,13 @@
 // screen again at the top-left, and the screen then answers its keys as before.
 #include <gtest/gtest.h>
 
-#include "app_e2e_robustness/demo_tree.h"
+#include "e2e/demo_tree.h"
 #include "app_e2e_robustness/screens.h"
 
 namespace e2e_robustness {
 namespace {
+
+using e2e::DemoTree;
 
 bool notice_shown(Terminal& t) {
   return t.wait_until(

@@ -5,12 +5,14 @@
 
 #include <csignal>
 
-#include "app_e2e_robustness/demo_tree.h"
+#include "e2e/demo_tree.h"
 #include "app_e2e_robustness/processes.h"
 #include "app_e2e_robustness/screens.h"
 
 namespace e2e_robustness {
 namespace {
+
+using e2e::DemoTree;
 
 // A signal sent to the program, or 0 for Ctrl-C typed on the keyboard.
 struct Ending {

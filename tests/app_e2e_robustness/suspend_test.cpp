@@ -4,12 +4,14 @@
 
 #include <csignal>
 
-#include "app_e2e_robustness/demo_tree.h"
+#include "e2e/demo_tree.h"
 #include "app_e2e_robustness/processes.h"
 #include "app_e2e_robustness/screens.h"
 
 namespace e2e_robustness {
 namespace {
+
+using e2e::DemoTree;
 
 constexpr const char* kShell = "/bin/bash";
 constexpr std::string_view kPrompt = "robust$";

@@ -4,11 +4,14 @@
 
 #include <filesystem>
 
-#include "app_e2e_robustness/demo_tree.h"
+#include "e2e/demo_tree.h"
 #include "app_e2e_robustness/screens.h"
 
 namespace e2e_robustness {
 namespace {
+
+using e2e::DemoTree;
+namespace fs = std::filesystem;
 
 bool terminfo_has(const std::string& term) {
   for (const char* dir :

@@ -228,20 +228,6 @@ void TerminalSession::discard_typed_ahead() {
 
 namespace {
 
-std::string utf8(char32_t c) {
-  std::string out;
-  if (c < 0x80) {
-    out += static_cast<char>(c);
-  } else if (c < 0x800) {
-    out += static_cast<char>(0xC0 | (c >> 6));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else {
-    out += static_cast<char>(0xE0 | (c >> 12));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  }
-  return out;
-}
 
 std::string with_parameter(const std::string& capability, int n) {
   return capability.empty() ? std::string() : std::string(tiparm(capability.c_str(), n));
@@ -277,7 +263,7 @@ void TerminalSession::State::init_repainter(bool utf8_locale) {
     const auto byte = static_cast<std::uint8_t>(b);
     Glyph& g = glyphs[static_cast<std::size_t>(b)];
     if (utf8_locale && ::wcwidth(static_cast<wchar_t>(kCp437ToUnicode[byte])) == 1) {
-      g.text = utf8(kCp437ToUnicode[byte]);
+      g.text = to_utf8(kCp437ToUnicode[byte]);
     } else if (const char letter = line_drawing_letter(byte); letter != 0) {
       // curses' map already falls back to ASCII where the terminal has no such glyph.
       const chtype c = NCURSES_ACS(letter);

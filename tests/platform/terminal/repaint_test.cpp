@@ -13,20 +13,6 @@
 namespace platform::terminal {
 namespace {
 
-std::string utf8(char32_t c) {
-  std::string out;
-  if (c < 0x80) {
-    out += static_cast<char>(c);
-  } else if (c < 0x800) {
-    out += static_cast<char>(0xC0 | (c >> 6));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else {
-    out += static_cast<char>(0xE0 | (c >> 12));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  }
-  return out;
-}
 
 // xterm's strings, as terminfo gives them for xterm-256color.
 TerminalStrings xterm_strings() {
@@ -50,7 +36,7 @@ TerminalStrings xterm_strings() {
 
 std::array<Glyph, 256> unicode_glyphs() {
   std::array<Glyph, 256> g;
-  for (int b = 0; b < 256; ++b) g[static_cast<std::size_t>(b)].text = utf8(kCp437ToUnicode[static_cast<std::size_t>(b)]);
+  for (int b = 0; b < 256; ++b) g[static_cast<std::size_t>(b)].text = to_utf8(kCp437ToUnicode[static_cast<std::size_t>(b)]);
   return g;
 }
 

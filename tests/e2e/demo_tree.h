@@ -14,21 +14,21 @@
 
 #include "e2e/harness.h"
 
-namespace e2e_robustness {
+namespace e2e {
 
 namespace fs = std::filesystem;
 
 class DemoTree {
  public:
   explicit DemoTree(bool with_prodigy = true) {
-    std::string pattern = (fs::temp_directory_path() / "virozaz-robust-XXXXXX").string();
+    std::string pattern = (fs::temp_directory_path() / "virozaz-e2e-XXXXXX").string();
     if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp");
     root_ = pattern;
     const fs::path source = VIROZAZ_SOURCE_DIR;
     fs::copy(source / "share/demo", root_, fs::copy_options::recursive);
     if (!with_prodigy) fs::remove_all(root_ / "PRODIGY");
     fs::copy_file(source / "share/ZEBRUN.BXT", zeb() / "ZEBRUN.BXT");
-    fs::copy_file(e2e::binary_path("share/VIROZAZ.HLP"), zeb() / "VIROZAZ.HLP");
+    fs::copy_file(binary_path("share/VIROZAZ.HLP"), zeb() / "VIROZAZ.HLP");
   }
   ~DemoTree() {
     std::error_code ec;
@@ -39,6 +39,12 @@ class DemoTree {
 
   const fs::path& root() const { return root_; }
   fs::path zeb() const { return root_ / "ZEB"; }
+
+  // A file of ZEB's folder, whole.
+  std::string read(const std::string& name) const {
+    std::ifstream in(zeb() / name, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  }
 
   // Every file and folder below the root with its bytes (folders: empty).
   std::map<std::string, std::string> contents() const {
@@ -55,11 +61,11 @@ class DemoTree {
   }
 
   // The program started in C:\ZEB of this tree.
-  e2e::Options options() const {
-    e2e::Options o;
-    o.program = e2e::binary_path("virozaz");
-    o.env = e2e::default_environment();
-    e2e::set_env(o.env, "VIROZAZ_DRIVES", "C=" + root_.string());
+  Options options() const {
+    Options o;
+    o.program = binary_path("virozaz");
+    o.env = default_environment();
+    set_env(o.env, "VIROZAZ_DRIVES", "C=" + root_.string());
     o.directory = zeb().string();
     return o;
   }
@@ -68,4 +74,4 @@ class DemoTree {
   fs::path root_;
 };
 
-}  // namespace e2e_robustness
+}  // namespace e2e
