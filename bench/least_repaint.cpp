@@ -1,27 +1,11 @@
 #include "bench/least_repaint.h"
+#include "platform/utf8.h"
 
 #include <vector>
 
 namespace bench {
 namespace {
 
-void append_utf8(std::string& out, char32_t c) {
-  if (c < 0x80) {
-    out += static_cast<char>(c);
-  } else if (c < 0x800) {
-    out += static_cast<char>(0xC0 | (c >> 6));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else if (c < 0x10000) {
-    out += static_cast<char>(0xE0 | (c >> 12));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (c >> 18));
-    out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  }
-}
 
 std::string colour_param(std::int32_t colour, bool background) {
   const int base = background ? 40 : 30;
@@ -96,7 +80,7 @@ struct Painter {
       const Cell& cell = after.at(row, c);
       s += sgr_between(pen_after, cell.pen);
       pen_after = cell.pen;
-      append_utf8(s, cell.glyph);
+      platform::append_utf8(s, cell.glyph);
     }
     return s;
   }

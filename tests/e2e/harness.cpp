@@ -1,4 +1,5 @@
 #include "e2e/harness.h"
+#include "platform/utf8.h"
 
 #include <fcntl.h>
 #include <poll.h>
@@ -19,23 +20,6 @@
 namespace e2e {
 namespace {
 
-void append_utf8(std::string& out, char32_t c) {
-  if (c < 0x80) {
-    out += static_cast<char>(c);
-  } else if (c < 0x800) {
-    out += static_cast<char>(0xC0 | (c >> 6));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else if (c < 0x10000) {
-    out += static_cast<char>(0xE0 | (c >> 12));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (c >> 18));
-    out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  }
-}
 
 void write_all(int fd, std::string_view bytes) {
   while (!bytes.empty()) {
@@ -206,7 +190,7 @@ CellInfo Terminal::cell(int row, int col) const {
 
 std::string Terminal::text(int row, int col, int length) const {
   std::string out;
-  for (int c = col; c < col + length && c < cols(); ++c) append_utf8(out, cell(row, c).glyph);
+  for (int c = col; c < col + length && c < cols(); ++c) platform::append_utf8(out, cell(row, c).glyph);
   return out;
 }
 

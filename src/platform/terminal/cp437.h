@@ -4,7 +4,6 @@
 
 #include <array>
 #include <cstdint>
-#include <string>
 
 namespace platform::terminal {
 
@@ -54,8 +53,5 @@ char line_drawing_letter(std::uint8_t cp437);
 // accents, boxes become + - |), for terminals that show neither Unicode nor line
 // drawing.
 char nearest_ascii(std::uint8_t cp437);
-
-// The UTF-8 bytes of a code point of the Basic Multilingual Plane (every glyph above).
-std::string to_utf8(char32_t c);
 
 }  // namespace platform::terminal

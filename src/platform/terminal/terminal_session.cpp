@@ -20,6 +20,7 @@
 
 #include "platform/terminal/colours.h"
 #include "platform/terminal/cp437.h"
+#include "platform/utf8.h"
 #include "platform/terminal/key_decoder.h"
 #include "platform/terminal/repaint.h"
 #include "platform/terminal/signal_pipe.h"
@@ -263,7 +264,7 @@ void TerminalSession::State::init_repainter(bool utf8_locale) {
     const auto byte = static_cast<std::uint8_t>(b);
     Glyph& g = glyphs[static_cast<std::size_t>(b)];
     if (utf8_locale && ::wcwidth(static_cast<wchar_t>(kCp437ToUnicode[byte])) == 1) {
-      g.text = to_utf8(kCp437ToUnicode[byte]);
+      g.text = platform::to_utf8(kCp437ToUnicode[byte]);
     } else if (const char letter = line_drawing_letter(byte); letter != 0) {
       // curses' map already falls back to ASCII where the terminal has no such glyph.
       const chtype c = NCURSES_ACS(letter);

@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "platform/terminal/cp437.h"
+#include "platform/utf8.h"
 
 namespace platform::terminal {
 namespace {
@@ -36,7 +37,7 @@ TerminalStrings xterm_strings() {
 
 std::array<Glyph, 256> unicode_glyphs() {
   std::array<Glyph, 256> g;
-  for (int b = 0; b < 256; ++b) g[static_cast<std::size_t>(b)].text = to_utf8(kCp437ToUnicode[static_cast<std::size_t>(b)]);
+  for (int b = 0; b < 256; ++b) g[static_cast<std::size_t>(b)].text = platform::to_utf8(kCp437ToUnicode[static_cast<std::size_t>(b)]);
   return g;
 }
 
