@@ -61,6 +61,14 @@ bool fill_up(const fs::path& path) {
   return full;
 }
 
+// One warning for each file, in the order they are written, each naming the reason.
+void expect_both_files_warned(const std::vector<std::string>& warnings, const std::string& reason) {
+  ASSERT_EQ(warnings.size(), 2u);
+  EXPECT_NE(warnings[0].find("ZEB.CNF could not be written: " + reason), std::string::npos) << warnings[0];
+  EXPECT_NE(warnings[1].find("ZEBRUN.BAT could not be written: " + reason), std::string::npos)
+      << warnings[1];
+}
+
 TEST(SaveOnARealFileSystem, FullDiskKeepsTheOldFilesAndTheSaveWorksOnceThereIsRoom) {
   dos_test::TempTree tree;
   const fs::path drive = tree.mkdir("c");
@@ -96,13 +104,7 @@ TEST(SaveOnARealFileSystem, FullDiskKeepsTheOldFilesAndTheSaveWorksOnceThereIsRo
   kb.keys({'y', 'x'});
   ASSERT_TRUE(run.run());
 
-  ASSERT_EQ(warnings.size(), 2u);
-  EXPECT_NE(warnings[0].find("ZEB.CNF could not be written: No space left on device."),
-            std::string::npos)
-      << warnings[0];
-  EXPECT_NE(warnings[1].find("ZEBRUN.BAT could not be written: No space left on device."),
-            std::string::npos)
-      << warnings[1];
+  expect_both_files_warned(warnings, "No space left on device.");
   EXPECT_TRUE(asked);
   EXPECT_EQ(read_file(drive / "ZEB/ZEB.CNF"), kNewCnf);
   EXPECT_EQ(read_file(drive / "ZEB/ZEBRUN.BAT"), kNewBat);
@@ -135,13 +137,7 @@ TEST(SaveOnARealFileSystem, ReadOnlyFolderKeepsTheOldFilesAndTheExitAsksAgain) {
   kb.key('n');
   ASSERT_TRUE(run.run());
 
-  ASSERT_EQ(warnings.size(), 2u);
-  EXPECT_NE(warnings[0].find("ZEB.CNF could not be written: Read-only file system."),
-            std::string::npos)
-      << warnings[0];
-  EXPECT_NE(warnings[1].find("ZEBRUN.BAT could not be written: Read-only file system."),
-            std::string::npos)
-      << warnings[1];
+  expect_both_files_warned(warnings, "Read-only file system.");
   EXPECT_TRUE(asked);
   EXPECT_EQ(read_file(source / "ZEB/ZEB.CNF"), kOldCnf);
   EXPECT_EQ(read_file(source / "ZEB/ZEBRUN.BAT"), kOldBat);
