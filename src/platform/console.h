@@ -3,6 +3,7 @@
 #pragma once
 
 #include "platform/keys.h"
+#include "platform/mouse.h"
 #include "platform/screen.h"
 
 namespace platform {
@@ -23,6 +24,14 @@ class Keyboard {
   virtual bool key_waiting() = 0;
   // Drops the keys typed ahead of the current wait.
   virtual void discard_typed_ahead() = 0;
+  // The report behind the key::kMouse that read_key returned last.
+  virtual MouseEvent mouse_event() const = 0;
+  // Asked every so often by work that can take long (a large file read, a long
+  // search), so that it never keeps the program from reacting. Throws InputEnded as
+  // read_key would when a terminating signal has arrived; true when a typed Ctrl-C is
+  // waiting to be read, and the work should then stop early and let it be read. The
+  // keys typed meanwhile stay queued.
+  virtual bool interrupt_pending() = 0;
 };
 
 class Display {

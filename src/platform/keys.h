@@ -36,6 +36,9 @@ inline constexpr KeyCode kCtrlR = 0x1312;
 inline constexpr KeyCode kCtrlC = 0x2E03;
 inline constexpr KeyCode kF1 = 0x3B00;
 inline constexpr KeyCode kF10 = 0x4400;
+// No PC key has this code: the keyboard returns it for a mouse report, which
+// Keyboard::mouse_event() then gives.
+inline constexpr KeyCode kMouse = 0xFE00;
 
 // F1 to F10 are consecutive scan codes.
 constexpr KeyCode function_key(int n) { return static_cast<KeyCode>((0x3A + n) << 8); }

@@ -5,23 +5,47 @@
 namespace platform {
 
 ScriptedKeyboard& ScriptedKeyboard::keys(std::initializer_list<KeyCode> ks) {
-  for (KeyCode k : ks) steps_.push_back({k, false, {}});
+  for (KeyCode k : ks) steps_.push_back({k, false, {}, {}});
   return *this;
 }
 
 ScriptedKeyboard& ScriptedKeyboard::type(std::string_view text) {
-  for (char c : text) steps_.push_back({key::for_char(c), false, {}});
+  for (char c : text) steps_.push_back({key::for_char(c), false, {}, {}});
   return *this;
 }
 
 ScriptedKeyboard& ScriptedKeyboard::typed_ahead(std::initializer_list<KeyCode> ks) {
-  for (KeyCode k : ks) steps_.push_back({k, true, {}});
+  for (KeyCode k : ks) steps_.push_back({k, true, {}, {}});
   return *this;
 }
 
 ScriptedKeyboard& ScriptedKeyboard::probe(std::function<void()> f) {
-  steps_.push_back({0, false, std::move(f)});
+  steps_.push_back({0, false, std::move(f), {}});
   return *this;
+}
+
+ScriptedKeyboard& ScriptedKeyboard::mouse(MouseEvent event) {
+  steps_.push_back({key::kMouse, false, {}, event});
+  return *this;
+}
+
+ScriptedKeyboard& ScriptedKeyboard::click(int row, int col, MouseEvent::Button button) {
+  MouseEvent e;
+  e.button = button;
+  e.row = row;
+  e.col = col;
+  mouse(e);
+  e.kind = MouseEvent::Kind::release;
+  return mouse(e);
+}
+
+ScriptedKeyboard& ScriptedKeyboard::wheel(MouseEvent::Kind up_or_down, int row, int col) {
+  MouseEvent e;
+  e.kind = up_or_down;
+  e.button = MouseEvent::Button::none;
+  e.row = row;
+  e.col = col;
+  return mouse(e);
 }
 
 void ScriptedKeyboard::run_probes() {
@@ -36,6 +60,7 @@ KeyCode ScriptedKeyboard::read_key() {
   run_probes();
   if (steps_.empty()) throw ScriptExhausted{};
   const KeyCode k = steps_.front().key;
+  if (k == key::kMouse) mouse_ = steps_.front().mouse;
   steps_.pop_front();
   ++keys_read_;
   return k;
@@ -47,6 +72,12 @@ bool ScriptedKeyboard::key_waiting() {
 
 void ScriptedKeyboard::discard_typed_ahead() {
   while (!steps_.empty() && steps_.front().ahead) steps_.pop_front();
+}
+
+bool ScriptedKeyboard::interrupt_pending() {
+  ++interrupt_polls_;
+  auto next = std::find_if(steps_.begin(), steps_.end(), [](const Step& s) { return !s.probe; });
+  return next != steps_.end() && next->key == key::kCtrlC;
 }
 
 bool ScriptedKeyboard::exhausted() const {

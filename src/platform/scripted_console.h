@@ -25,10 +25,19 @@ class ScriptedKeyboard : public Keyboard {
   ScriptedKeyboard& typed_ahead(std::initializer_list<KeyCode> ks);
   // Runs when the program next asks for a key, before that key is handed out.
   ScriptedKeyboard& probe(std::function<void()> f);
+  // A mouse report, handed out as key::kMouse.
+  ScriptedKeyboard& mouse(MouseEvent event);
+  // A press and its release of `button` on a screen cell.
+  ScriptedKeyboard& click(int row, int col, MouseEvent::Button button = MouseEvent::Button::left);
+  ScriptedKeyboard& wheel(MouseEvent::Kind up_or_down, int row, int col);
 
   KeyCode read_key() override;
   bool key_waiting() override;
   void discard_typed_ahead() override;
+  MouseEvent mouse_event() const override { return mouse_; }
+  // True when the next key of the script is Ctrl-C; every call is counted.
+  bool interrupt_pending() override;
+  int interrupt_polls() const { return interrupt_polls_; }
 
   bool exhausted() const;
   int keys_read() const { return keys_read_; }
@@ -38,10 +47,13 @@ class ScriptedKeyboard : public Keyboard {
     KeyCode key = 0;
     bool ahead = false;
     std::function<void()> probe;
+    MouseEvent mouse;
   };
   void run_probes();
   std::deque<Step> steps_;
   int keys_read_ = 0;
+  int interrupt_polls_ = 0;
+  MouseEvent mouse_;
 };
 
 // Keeps the last presented screen and counts beeps.
