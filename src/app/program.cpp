@@ -53,6 +53,7 @@ void Program::run() {
                         [this] { about_box(boxes_); },
                         [this] { exit_save(); },
                     });
+  kit_.keys.stop_leaving();
   exit_save();
 }
 

@@ -20,7 +20,12 @@ KeyCode KeyReader::read() {
       pushed_.pop_front();
       return k;
     }
+    if (leaving_) return platform::key::kEsc;
     const KeyCode k = next_from_keyboard();
+    if (k == platform::key::kCtrlC) {
+      leaving_ = true;
+      return platform::key::kEsc;
+    }
     if (help_ && k == help_key_) {
       // Copy: the viewer may replace the slot's contents while it runs.
       auto viewer = help_;

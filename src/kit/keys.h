@@ -2,6 +2,10 @@
 // program come first and unexamined; a key from the keyboard may open help (the hot
 // key slot) or run a key hook. The screen is composed and presented before every
 // blocking read.
+//
+// A typed Ctrl-C asks to leave: from then on every read gives Esc, so each screen
+// closes as Esc closes it, until the program has left its main menu and calls
+// stop_leaving() (the exit's warnings and question then wait for real keys).
 #pragma once
 
 #include <deque>
@@ -33,6 +37,9 @@ class KeyReader {
   // Discards the keys typed ahead, then waits for one key through the key read.
   void wait_for_key();
 
+  bool leaving() const { return leaving_; }
+  void stop_leaving() { leaving_ = false; }
+
   void push_back(KeyCode k) { pushed_.push_back(k); }
   void clear_pushed() { pushed_.clear(); }
   bool pushed_waiting() const { return !pushed_.empty(); }
@@ -56,6 +63,7 @@ class KeyReader {
   KeyCode help_key_ = 0;
   std::function<void()> help_;
   std::vector<KeyHook> hooks_;
+  bool leaving_ = false;
 };
 
 }  // namespace kit

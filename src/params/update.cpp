@@ -2,6 +2,7 @@
 
 #include "params/batch_template.h"
 #include "params/param_file.h"
+#include "platform/dos/replace_file.h"
 
 namespace params {
 
@@ -18,7 +19,7 @@ std::vector<std::string> WriteResult::warnings() const {
 WriteResult write_param_files(const platform::dos::Dos& dos, const ParamTable& table, StatusWord& status) {
   using platform::dos::FileMode;
   WriteResult result;
-  result.param_file_failure = dos.replace_file(kParamFileName, format_param_file(table), FileMode::secret);
+  result.param_file_failure = platform::dos::replace_file(dos, kParamFileName, format_param_file(table), FileMode::secret);
 
   std::unique_ptr<platform::dos::TextReader> bxt = dos.open_text(kTemplateFileName);
   if (!bxt) {
@@ -27,7 +28,7 @@ WriteResult write_param_files(const platform::dos::Dos& dos, const ParamTable& t
   }
   const std::string batch = expand_template(*bxt, table, status);
   status.clear_history();
-  result.batch_file_failure = dos.replace_file(kBatchFileName, batch, FileMode::ordinary);
+  result.batch_file_failure = platform::dos::replace_file(dos, kBatchFileName, batch, FileMode::ordinary);
   return result;
 }
 

@@ -246,6 +246,53 @@ TEST(ExitSave, AnswersAndTheWarningsBeforeTheQuestion) {
   }
 }
 
+// A typed Ctrl-C leaves as Esc leaves: every open screen closes as Esc closes it, then
+// the exit's warnings and question wait for real keys (Ctrl-C there answers as Esc).
+TEST(ExitSave, TypedCtrlCClosesEveryScreenThenWarnsAndAsks) {
+  struct Case {
+    const char* name;
+    std::function<void(platform::ScriptedKeyboard&)> to_screen;  // from the main menu
+    bool stored;                               // a ZEB.CNF that the start leaves unchanged
+    platform::KeyCode answer;
+    bool asked;
+    bool saved;
+  };
+  const Case cases[] = {
+      {"main menu, unchanged", [](auto&) {}, true, 0, false, false},
+      {"main menu, changed, Y", [](auto&) {}, false, 'y', true, true},
+      {"choice list in a form", [](auto& k) { k.type("zABCDEF").keys({key::kTab, key::kTab}); }, false, 'y',
+       true, true},
+      {"help viewer over a form", [](auto& k) { k.keys({'s', key::kF1}); }, false, 'n', true, false},
+      {"the save question itself", [](auto&) {}, false, key::kCtrlC, true, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ProgramFixture f;
+    auto lines = builtin_lines("C:\\ZEB");
+    lines[1] = "PASSWD =      ";  // blank: the exit warns
+    if (c.stored) f.write("ZEB.CNF", cnf(lines));
+    f.write("ZEBRUN.BXT", "cd %1\r\n");
+    f.to_main_menu();
+    c.to_screen(f.keyboard);
+    f.keyboard.key(key::kCtrlC);
+    std::vector<std::string> seen;
+    if (c.stored) {
+      f.then([&] { seen.push_back(f.row(11, 21, 36)); });
+      f.keyboard.key('x');
+    }
+    f.then([&] { seen.push_back(f.row(11, 30, 20)); });
+    if (c.answer != 0) f.keyboard.key(c.answer);
+    if (c.saved) f.keyboard.key('x');  // the update's box
+    ASSERT_TRUE(f.run());
+    if (c.stored) {
+      EXPECT_EQ(seen.front(), "PASSWD entry required for ZEB logon.");
+    }
+    EXPECT_EQ(seen.back() == "Save Configuration? ", c.asked);
+    EXPECT_EQ(f.exists("ZEBRUN.BAT"), c.saved);
+    EXPECT_EQ(f.exit_code, 0);
+  }
+}
+
 TEST(Discovery, FoundInstallationShowsTheCompletedBoxAndImports) {
   ProgramFixture f;
   f.tree.write("PRODIGY/CONFIG.SM", "x\r\naddr:03F8\r\n");

@@ -22,8 +22,7 @@ struct Ending {
 
 void PrintTo(const Ending& e, std::ostream* os) { *os << e.name; }
 
-const Ending kEndings[] = {
-    {SIGINT, "SIGINT"}, {SIGTERM, "SIGTERM"}, {SIGHUP, "SIGHUP"}, {0, "CtrlC"}};
+const Ending kEndings[] = {{SIGINT, "SIGINT"}, {SIGTERM, "SIGTERM"}, {SIGHUP, "SIGHUP"}};
 const Screen kWaitingScreens[] = {Screen::main_menu, Screen::form, Screen::choice_list,
                                   Screen::help_viewer, Screen::save_question};
 
@@ -35,11 +34,8 @@ TEST_P(SignalIn, EndsWithTheConventionalStatusTheTerminalRestoredAndNoFileChange
   const auto before = demo.contents();
   Terminal t(demo.options());
   ASSERT_NO_FATAL_FAILURE(reach(t, screen));
-  if (ending.signo != 0)
-    t.signal(ending.signo);
-  else
-    t.send(keys::kCtrlC);
-  EXPECT_EQ(t.wait_exit(2s), 128 + (ending.signo != 0 ? ending.signo : SIGINT));
+  t.signal(ending.signo);
+  EXPECT_EQ(t.wait_exit(2s), 128 + ending.signo);
   EXPECT_TRUE(t.restored());
   EXPECT_EQ(t.alternate_screen_exits(), 1);
   EXPECT_EQ(demo.contents(), before);

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/dos/dos.h"
+#include "platform/dos/replace_file.h"
 
 namespace app_faults {
 

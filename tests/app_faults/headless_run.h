@@ -15,6 +15,7 @@
 
 #include "app/program.h"
 #include "platform/dos/dos.h"
+#include "platform/dos/replace_file.h"
 #include "platform/scripted_console.h"
 #include "support/screen_text.h"
 

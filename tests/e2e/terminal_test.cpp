@@ -195,20 +195,20 @@ TEST(TerminalE2E, ResizeLargerSmallerAndBack) {
 }
 
 TEST(TerminalE2E, SignalsRestoreTheTerminal) {
-  struct Case {
-    int signo;
-    std::string_view typed;  // bytes instead of a signal
-  };
-  const Case cases[] = {{SIGTERM, ""}, {SIGHUP, ""}, {SIGINT, ""}, {0, keys::kCtrlC}};
-  for (const Case& c : cases) {
+  for (const int signo : {SIGTERM, SIGHUP, SIGINT}) {
     Terminal t(probe());
     wait_ready(t);
-    if (c.signo != 0) t.signal(c.signo);
-    else t.send(c.typed);
-    const int expected = 128 + (c.signo != 0 ? c.signo : SIGINT);
-    EXPECT_EQ(t.wait_exit(), expected) << "signal " << c.signo;
-    EXPECT_TRUE(t.restored()) << "signal " << c.signo;
+    t.signal(signo);
+    EXPECT_EQ(t.wait_exit(), 128 + signo) << "signal " << signo;
+    EXPECT_TRUE(t.restored()) << "signal " << signo;
   }
+}
+
+// Typed, Ctrl-C is a key the program reads: the terminal's own interrupt is off.
+TEST(TerminalE2E, TypedCtrlCIsAKey) {
+  Terminal t(probe());
+  wait_ready(t);
+  EXPECT_EQ(shown_key(t, keys::kCtrlC), "2E03");
 }
 
 TEST(TerminalE2E, TerminalClosedUnderTheProgram) {

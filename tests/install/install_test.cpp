@@ -224,7 +224,7 @@ TEST(Install, SuppliedFilesAreNotUsedWhenMissingFromTheWorkingDirectory) {
   ASSERT_TRUE(shows_anywhere(t, "ZEBRUN.BXT could not be opened."));
   t.send("x");
   t.settle();
-  t.send(e2e::keys::kCtrlC);
+  t.signal(SIGINT);
   EXPECT_EQ(t.wait_exit(), 128 + SIGINT);
   EXPECT_TRUE(t.restored());
   EXPECT_FALSE(fs::exists(scratch.zeb() / "ZEBRUN.BAT"));
@@ -265,7 +265,7 @@ TEST(Install, DebianPackage) {
 
   e2e::Terminal t(scratch.options(unpacked / "usr/bin/virozaz"));
   ASSERT_TRUE(shows(t, 7, "Zebquote Utility"));
-  t.send(e2e::keys::kCtrlC);
+  t.signal(SIGINT);
   EXPECT_EQ(t.wait_exit(), 128 + SIGINT);
   EXPECT_TRUE(t.restored());
 }

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "platform/dos/dos.h"
+#include "platform/dos/replace_file.h"
 #include "platform/dos/temp_tree.h"
 
 namespace params_test {

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "platform/dos/names.h"
+#include "platform/dos/replace_file.h"
 
 namespace platform::dos {
 

@@ -12,95 +12,13 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/dos/dir_entry.h"
+#include "platform/dos/drive_table.h"
+#include "platform/dos/files.h"
+
 namespace platform::dos {
 
-// Drive letters and the host folders that stand for them (a platform setting, like
-// an emulator's mount table): "C=/srv/dos/c;D=/mnt/d".
-class DriveTable {
- public:
-  // nullopt and a reason in `error` when the text is malformed.
-  static std::optional<DriveTable> parse(std::string_view setting, std::string& error);
-  // The table used when the setting is absent: C=/.
-  static DriveTable standard();
-
-  void add(char letter, std::filesystem::path root);
-  // The host folder of a drive letter (either case), or nullptr.
-  const std::filesystem::path* root(char letter) const;
-  // The drive whose folder holds `host` (the deepest such folder), or 0.
-  char drive_of(const std::filesystem::path& host) const;
-  // The same table with symbolic links in its folders resolved, so that it can be
-  // compared with a resolved working directory.
-  DriveTable resolved() const;
-
- private:
-  struct Drive {
-    char letter;
-    std::filesystem::path root;
-  };
-  std::vector<Drive> drives_;
-};
-
-// A file opened in DOS text mode for reading.
-class TextReader {
- public:
-  virtual ~TextReader() = default;
-  // The next piece of a line: at most `max_chars` characters, ending after a line feed
-  // (which is kept) when one comes first. Carriage returns are dropped and do not
-  // count; a Ctrl-Z (26) ends the file. nullopt at the end of the file.
-  virtual std::optional<std::string> read_line(std::size_t max_chars = 79) = 0;
-};
-
-// A text reader over bytes held in memory, decoding them as a DOS text file is.
-std::unique_ptr<TextReader> text_reader_over(std::string bytes);
-
-// A file opened for reading without any translation.
-class BinaryFile {
- public:
-  virtual ~BinaryFile() = default;
-  // Reads up to `n` bytes; fewer at the end of the file.
-  virtual std::string read(std::size_t n) = 0;
-  // Reads up to `max_bytes` bytes, stopping after a line feed (kept). Empty at the
-  // end of the file. `hit_eof` tells whether the end of the file was reached while
-  // reading this piece, that is whether the piece stopped short for want of bytes
-  // (as fgets and feof tell it: a piece that fills `max_bytes` exactly does not).
-  virtual std::string read_line(std::size_t max_bytes, bool& hit_eof) = 0;
-  // Moves to a byte offset from the start; false when it is negative or past the end.
-  virtual bool seek(std::int64_t offset) = 0;
-  virtual std::int64_t tell() const = 0;
-  virtual std::int64_t size() const = 0;
-};
-
-namespace attr {
-inline constexpr std::uint8_t kReadOnly = 0x01;
-inline constexpr std::uint8_t kHidden = 0x02;
-inline constexpr std::uint8_t kSystem = 0x04;
-inline constexpr std::uint8_t kDirectory = 0x10;
-inline constexpr std::uint8_t kArchive = 0x20;
-}  // namespace attr
-
-struct DirEntry {
-  std::string name;  // upper case, as DOS lists it ("SMITH", "CONFIG.SM")
-  std::uint64_t size = 0;
-  std::uint8_t attributes = 0;
-};
-
-// How a replaced file's permission bits are chosen.
-enum class FileMode {
-  ordinary,  // keeps the old file's mode; a new file gets 0666 under the umask
-  secret,    // new: 0600; replaced: the old mode without group and other bits
-};
-
-// The system calls that a file replacement makes, so tests can make any of them fail.
-class FileOps {
- public:
-  virtual ~FileOps() = default;
-  virtual int open(const char* path, int flags, unsigned mode);
-  virtual long write(int fd, const void* data, std::size_t n);
-  virtual int fsync(int fd);
-  virtual int close(int fd);
-  virtual int rename(const char* from, const char* to);
-  virtual int fchmod(int fd, unsigned mode);
-};
+class FileOps;
 
 class Dos {
  public:
@@ -141,13 +59,8 @@ class Dos {
   // them; host names beginning with "." count as hidden.
   std::vector<DirEntry> list(std::string_view dos_pattern, std::uint8_t attr_mask) const;
 
-  // Replaces a file's whole contents so that the old bytes or the complete new ones
-  // are there at every moment: a temporary file created exclusively beside it,
-  // every call checked, fsync, rename over the old file, directory synced. A symbolic
-  // link keeps pointing at its target, which gets the new bytes. nullopt on success,
-  // else the reason ("No space left on device", ...); no temporary file is left.
-  std::optional<std::string> replace_file(std::string_view dos_path, std::string_view bytes,
-                                          FileMode mode) const;
+  // The system calls that file replacements make (replace_file.h).
+  FileOps& file_ops() const { return *ops_; }
 
  private:
   DriveTable drives_;

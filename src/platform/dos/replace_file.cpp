@@ -10,6 +10,8 @@
 #include <utility>
 #include <system_error>
 
+#include "platform/dos/replace_file.h"
+
 #include "platform/dos/dos.h"
 
 namespace platform::dos {
@@ -89,6 +91,21 @@ std::optional<std::string> write_all(FileOps& ops, int fd, std::string_view byte
   return std::nullopt;
 }
 
+// Writes into the temporary; the first failure is kept and later pieces are dropped.
+class TemporarySink final : public ByteSink {
+ public:
+  TemporarySink(FileOps& ops, int fd) : ops_(ops), fd_(fd) {}
+  void write(std::string_view bytes) override {
+    if (!failure_) failure_ = write_all(ops_, fd_, bytes);
+  }
+  const std::optional<std::string>& failure() const { return failure_; }
+
+ private:
+  FileOps& ops_;
+  int fd_;
+  std::optional<std::string> failure_;
+};
+
 std::optional<std::string> sync_folder(FileOps& ops, const fs::path& folder) {
   const int fd = ops.open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC, 0);
   if (fd < 0) return reason(errno);
@@ -101,9 +118,15 @@ std::optional<std::string> sync_folder(FileOps& ops, const fs::path& folder) {
 
 }  // namespace
 
-std::optional<std::string> Dos::replace_file(std::string_view dos_path, std::string_view bytes,
-                                             FileMode mode) const {
-  const std::optional<fs::path> host = to_host(dos_path);
+std::optional<std::string> replace_file(const Dos& dos, std::string_view dos_path, std::string_view bytes,
+                                        FileMode mode) {
+  return replace_file(dos, dos_path, mode, [bytes](ByteSink& sink) { sink.write(bytes); });
+}
+
+std::optional<std::string> replace_file(const Dos& dos, std::string_view dos_path, FileMode mode,
+                                        const ContentWriter& write) {
+  FileOps& ops = dos.file_ops();
+  const std::optional<fs::path> host = dos.to_host(dos_path);
   if (!host) return "Not a path on a mapped drive";
   std::string why;
   const std::optional<fs::path> target = final_target(*host, why);
@@ -126,21 +149,23 @@ std::optional<std::string> Dos::replace_file(std::string_view dos_path, std::str
   for (int attempt = 0; attempt < kNameAttempts && fd < 0; ++attempt) {
     // A dot name: hidden from DOS listings while it exists.
     temp_path = (folder / ("." + target->filename().string() + "." + std::to_string(random()) + ".tmp")).string();
-    fd = ops_->open(temp_path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    fd = ops.open(temp_path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
     if (fd < 0 && errno != EEXIST) return reason(errno);
   }
   if (fd < 0) return reason(EEXIST);
 
-  Temporary temp(*ops_, temp_path, fd);
-  if (std::optional<std::string> failed = write_all(*ops_, temp.fd(), bytes)) return failed;
-  if (ops_->fchmod(temp.fd(), final_mode) != 0) return reason(errno);
-  if (ops_->fsync(temp.fd()) != 0) return reason(errno);
+  Temporary temp(ops, temp_path, fd);
+  TemporarySink sink(ops, temp.fd());
+  write(sink);
+  if (sink.failure()) return sink.failure();
+  if (ops.fchmod(temp.fd(), final_mode) != 0) return reason(errno);
+  if (ops.fsync(temp.fd()) != 0) return reason(errno);
   if (temp.close() != 0) return reason(errno);
-  if (ops_->rename(temp.path().c_str(), target->c_str()) != 0) return reason(errno);
+  if (ops.rename(temp.path().c_str(), target->c_str()) != 0) return reason(errno);
   temp.renamed();
   // The new bytes are in place; a failed folder sync means the rename may not survive
   // a crash, which the caller hears about rather than a success.
-  return sync_folder(*ops_, folder);
+  return sync_folder(ops, folder);
 }
 
 }  // namespace platform::dos

@@ -15,6 +15,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <cwchar>
+#include <deque>
 #include <optional>
 #include <string_view>
 
@@ -79,7 +80,8 @@ struct TerminalSession::State {
   std::optional<Repainter> repainter;  // writes the cells; curses only clears and leaves
   std::string cursor_invisible, cursor_normal, cursor_very_visible;
   KeyDecoder decoder;
-  std::optional<KeyCode> waiting_key;
+  std::deque<KeyCode> waiting_keys;  // decoded, not yet read
+  MouseEvent mouse;
   std::optional<TextScreen> last;
   bool notice_shown = false;
   int shown_visibility = -1;  // the curs_set value last sent; -1 unknown
@@ -98,6 +100,7 @@ struct TerminalSession::State {
   bool read_input();  // false when input has ended
   void handle_signals();
   void suspend();
+  void take_waiting_input();
 };
 
 TerminalSession::Opened TerminalSession::open() {
@@ -183,11 +186,15 @@ bool TerminalSession::is_colour() const { return state_->depth != ColourDepth::m
 KeyCode TerminalSession::read_key() {
   State& s = *state_;
   while (true) {
-    std::optional<KeyCode> key = s.waiting_key;
-    s.waiting_key.reset();
-    if (!key) key = s.decoder.next_key(Clock::now());
+    std::optional<KeyCode> key;
+    if (!s.waiting_keys.empty()) {
+      key = s.waiting_keys.front();
+      s.waiting_keys.pop_front();
+    } else {
+      key = s.decoder.next_key(Clock::now());
+    }
     if (key) {
-      if (*key == key::kCtrlC) throw InputEnded{SIGINT};
+      if (*key == key::kCtrlC && s.notice_shown) throw InputEnded{SIGINT};
       if (*key == kCtrlZ) {
         s.suspend();
         continue;
@@ -211,18 +218,25 @@ KeyCode TerminalSession::read_key() {
 
 bool TerminalSession::key_waiting() {
   State& s = *state_;
-  if (s.waiting_key) return true;
-  pollfd fd = {s.in_fd, POLLIN, 0};
-  if (::poll(&fd, 1, 0) > 0 && (fd.revents & POLLIN)) s.read_input();
-  s.waiting_key = s.decoder.next_key(Clock::now());
-  return s.waiting_key.has_value();
+  s.take_waiting_input();
+  return !s.waiting_keys.empty();
 }
 
 void TerminalSession::discard_typed_ahead() {
   State& s = *state_;
   ::tcflush(s.in_fd, TCIFLUSH);
   s.decoder.discard();
-  s.waiting_key.reset();
+  s.waiting_keys.clear();
+}
+
+MouseEvent TerminalSession::mouse_event() const { return state_->mouse; }
+
+bool TerminalSession::interrupt_pending() {
+  State& s = *state_;
+  pollfd signal_fd = {s.signals.fd(), POLLIN, 0};
+  if (::poll(&signal_fd, 1, 0) > 0 && (signal_fd.revents & POLLIN)) s.handle_signals();
+  s.take_waiting_input();
+  return std::find(s.waiting_keys.begin(), s.waiting_keys.end(), key::kCtrlC) != s.waiting_keys.end();
 }
 
 // --- State ---
@@ -399,6 +413,13 @@ bool TerminalSession::State::read_input() {
   }
   if (n < 0 && (errno == EINTR || errno == EAGAIN)) return true;
   return false;
+}
+
+// Reads what input is there without waiting and decodes every key it completes.
+void TerminalSession::State::take_waiting_input() {
+  pollfd fd = {in_fd, POLLIN, 0};
+  if (::poll(&fd, 1, 0) > 0 && (fd.revents & POLLIN)) read_input();
+  while (const std::optional<KeyCode> key = decoder.next_key(Clock::now())) waiting_keys.push_back(*key);
 }
 
 void TerminalSession::State::handle_signals() {

@@ -37,13 +37,17 @@ class TerminalSession final : public Display, public Keyboard {
   void beep() override;
   bool is_colour() const override;
 
-  // Keyboard. read_key() throws InputEnded{signal} on SIGINT, SIGTERM, SIGHUP or a
-  // typed Ctrl-C (SIGINT), and InputEnded{0} when input ends (the terminal closed).
+  // Keyboard. read_key() throws InputEnded{signal} on SIGINT, SIGTERM or SIGHUP, and
+  // InputEnded{0} when input ends (the terminal closed). A typed Ctrl-C is a key like
+  // any other, except while the too-small notice shows, where it ends the program as
+  // SIGINT does.
   // While it waits it redraws on resize, and Ctrl-Z or SIGTSTP suspends the program
   // with the terminal given back, taking it over again on resume.
   KeyCode read_key() override;
   bool key_waiting() override;
   void discard_typed_ahead() override;
+  MouseEvent mouse_event() const override;
+  bool interrupt_pending() override;
 
  private:
   struct State;

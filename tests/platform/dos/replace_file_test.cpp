@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/dos/dos.h"
+#include "platform/dos/replace_file.h"
 #include "platform/dos/temp_tree.h"
 
 namespace platform::dos {
@@ -74,10 +75,10 @@ class ReplaceFile : public ::testing::Test {
 
 TEST_F(ReplaceFile, WritesNewAndReplacedFilesWhole) {
   const Dos d = dos();
-  EXPECT_EQ(d.replace_file("ZEB.CNF", "first\r\n", FileMode::secret), std::nullopt);
+  EXPECT_EQ(replace_file(d, "ZEB.CNF", "first\r\n", FileMode::secret), std::nullopt);
   EXPECT_EQ(tree.read("c/zeb/ZEB.CNF"), "first\r\n");
   tree.write("c/zeb/zebrun.bat", "a much longer old content\r\n");
-  EXPECT_EQ(d.replace_file("ZEBRUN.BAT", "new", FileMode::ordinary), std::nullopt);
+  EXPECT_EQ(replace_file(d, "ZEBRUN.BAT", "new", FileMode::ordinary), std::nullopt);
   EXPECT_EQ(tree.read("c/zeb/zebrun.bat"), "new") << "the existing name is replaced, not a new one made";
   EXPECT_EQ(folder_names("c/zeb"), (std::vector<std::string>{"ZEB.CNF", "zebrun.bat"}));
 }
@@ -99,7 +100,7 @@ TEST_F(ReplaceFile, ModesOfNewAndReplacedFiles) {
       tree.write("c/zeb/F", "old");
       ::chmod((tree / "c/zeb/F").c_str(), static_cast<mode_t>(c.old_mode));
     }
-    EXPECT_EQ(dos().replace_file("F", "new", c.mode), std::nullopt);
+    EXPECT_EQ(replace_file(dos(), "F", "new", c.mode), std::nullopt);
     EXPECT_EQ(tree.mode("c/zeb/F"), c.expected) << std::oct << c.old_mode;
   }
   ::umask(saved_mask);
@@ -110,11 +111,11 @@ TEST_F(ReplaceFile, SymbolicLinkStaysAndItsTargetGetsTheBytes) {
   ::chmod((tree / "elsewhere/real.cnf").c_str(), 0644);
   fs::create_symlink("../../elsewhere/real.cnf", tree / "c/zeb/ZEB.CNF");
   fs::create_symlink(tree / "c/zeb/ZEB.CNF", tree / "c/zeb/CHAIN");  // a link to the link
-  EXPECT_EQ(dos().replace_file("ZEB.CNF", "new", FileMode::secret), std::nullopt);
+  EXPECT_EQ(replace_file(dos(), "ZEB.CNF", "new", FileMode::secret), std::nullopt);
   EXPECT_TRUE(fs::is_symlink(tree / "c/zeb/ZEB.CNF"));
   EXPECT_EQ(tree.read("elsewhere/real.cnf"), "new");
   EXPECT_EQ(tree.mode("elsewhere/real.cnf"), 0600u);
-  EXPECT_EQ(dos().replace_file("CHAIN", "newer", FileMode::secret), std::nullopt);
+  EXPECT_EQ(replace_file(dos(), "CHAIN", "newer", FileMode::secret), std::nullopt);
   EXPECT_TRUE(fs::is_symlink(tree / "c/zeb/CHAIN"));
   EXPECT_EQ(tree.read("elsewhere/real.cnf"), "newer");
   EXPECT_EQ(folder_names("elsewhere"), std::vector<std::string>{"real.cnf"});
@@ -124,11 +125,11 @@ TEST_F(ReplaceFile, RefusesWhatIsNoOrdinaryFile) {
   tree.mkdir("c/zeb/ZEB.CNF");
   fs::create_symlink("/dev/null", tree / "c/zeb/ZEBRUN.BAT");
   const Dos d = dos();
-  EXPECT_EQ(d.replace_file("ZEB.CNF", "x", FileMode::secret), "Is a directory");
-  EXPECT_EQ(d.replace_file("ZEBRUN.BAT", "x", FileMode::ordinary), "Not a regular file");
+  EXPECT_EQ(replace_file(d, "ZEB.CNF", "x", FileMode::secret), "Is a directory");
+  EXPECT_EQ(replace_file(d, "ZEBRUN.BAT", "x", FileMode::ordinary), "Not a regular file");
   EXPECT_TRUE(fs::is_character_file("/dev/null"));
-  EXPECT_EQ(d.replace_file("MISSING\\ZEB.CNF", "x", FileMode::secret), "No such file or directory");
-  EXPECT_EQ(d.replace_file("E:\\ZEB.CNF", "x", FileMode::secret), "Not a path on a mapped drive");
+  EXPECT_EQ(replace_file(d, "MISSING\\ZEB.CNF", "x", FileMode::secret), "No such file or directory");
+  EXPECT_EQ(replace_file(d, "E:\\ZEB.CNF", "x", FileMode::secret), "Not a path on a mapped drive");
   EXPECT_EQ(folder_names("c/zeb"), (std::vector<std::string>{"ZEB.CNF", "ZEBRUN.BAT"}));
 }
 
@@ -140,7 +141,7 @@ TEST_F(ReplaceFile, AFailureAtAnyCallKeepsTheOldBytesAndLeavesNoTemporary) {
     ASSERT_LT(n, 200u) << "runaway";
     tree.write("c/zeb/ZEB.CNF", old_bytes);
     auto ops = std::make_shared<FailingOps>(n, ENOSPC);
-    const auto result = dos(ops).replace_file("ZEB.CNF", new_bytes, FileMode::secret);
+    const auto result = replace_file(dos(ops), "ZEB.CNF", new_bytes, FileMode::secret);
     reached_the_end = n >= ops->calls.size();
     if (reached_the_end) {
       EXPECT_EQ(result, std::nullopt);
@@ -164,7 +165,7 @@ TEST_F(ReplaceFile, FullFileSystemKeepsTheOldBytes) {
   DriveTable drives;
   drives.add('C', tree / "c");
   const Dos d(drives, 'C', "FULL", std::nullopt);
-  const auto result = d.replace_file("ZEB.CNF", std::string(64 * 1024, 'x'), FileMode::secret);
+  const auto result = replace_file(d, "ZEB.CNF", std::string(64 * 1024, 'x'), FileMode::secret);
   const std::string after = tree.read("c/full/ZEB.CNF");
   const auto names = folder_names("c/full");
   ::umount(mount_point.c_str());
