@@ -302,7 +302,7 @@ Token scan(std::string_view s) {
 
 }  // namespace
 
-std::chrono::milliseconds esc_delay_from(const char* value) {
+std::chrono::milliseconds settings_.esc_delayfrom(const char* value) {
   if (value == nullptr) return kEscDelay;
   const std::string_view text(value);
   int ms = 0;
@@ -323,7 +323,7 @@ std::optional<KeyCode> KeyDecoder::next_key(Clock::time_point now) {
   while (!pending_.empty()) {
     const Token t = scan(pending_);
     if (!t.complete) {
-      if (now < last_arrival_ + esc_delay_) return std::nullopt;
+      if (now < last_arrival_ + settings_.esc_delay) return std::nullopt;
       // Nothing more came: a lone ESC is the Esc key, any other fragment is dropped.
       const bool lone_esc = pending_.size() == 1 && pending_[0] == static_cast<char>(kEscByte);
       pending_.clear();
@@ -338,7 +338,7 @@ std::optional<KeyCode> KeyDecoder::next_key(Clock::time_point now) {
 
 std::optional<Clock::time_point> KeyDecoder::deadline() const {
   if (pending_.empty() || scan(pending_).complete) return std::nullopt;
-  return last_arrival_ + esc_delay_;
+  return last_arrival_ + settings_.esc_delay;
 }
 
 }  // namespace platform::terminal

@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "platform/keys.h"
+#include "platform/mouse.h"
 
 namespace platform::terminal {
 
@@ -22,16 +23,28 @@ inline constexpr std::chrono::milliseconds kEscDelay{25};
 // 10000; kEscDelay otherwise. `value` may be null.
 std::chrono::milliseconds esc_delay_from(const char* value);
 
+// What the terminal in use sends, where terminals differ.
+struct DecoderSettings {
+  std::chrono::milliseconds esc_delay = kEscDelay;
+  // The byte that the terminal's Backspace key sends (terminfo's kbs, or the tty's
+  // erase character): 0x7F or 0x08. Where it is 0x7F, 0x08 is Ctrl-Backspace.
+  char backspace = 0x7F;
+};
+
 class KeyDecoder {
  public:
-  explicit KeyDecoder(std::chrono::milliseconds esc_delay = kEscDelay) : esc_delay_(esc_delay) {}
+  explicit KeyDecoder(DecoderSettings settings = {}) : settings_(settings) {}
 
   void feed(std::string_view bytes, Clock::time_point arrival);
 
   // The next key the bytes fed so far make, at time `now`. Bytes that make no PC key
   // (unknown sequences, UTF-8 text) are dropped whole. Nothing while a sequence is
-  // still incomplete and its ESC delay has not run out.
+  // still incomplete and its ESC delay has not run out. key::kMouse for a mouse
+  // report, which mouse() then gives.
   std::optional<KeyCode> next_key(Clock::time_point now);
+  // The report behind the last key::kMouse; row and column are the terminal's cell,
+  // counted from 0.
+  const MouseEvent& mouse() const { return mouse_; }
 
   // When an incomplete sequence will be settled by the delay; nothing if none waits.
   std::optional<Clock::time_point> deadline() const;
@@ -41,7 +54,8 @@ class KeyDecoder {
  private:
   std::string pending_;
   Clock::time_point last_arrival_{};
-  std::chrono::milliseconds esc_delay_;
+  DecoderSettings settings_;
+  MouseEvent mouse_;
 };
 
 }  // namespace platform::terminal

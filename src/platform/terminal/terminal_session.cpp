@@ -113,7 +113,7 @@ TerminalSession::Opened TerminalSession::open() {
   }
 
   auto s = std::make_unique<State>();
-  s->decoder = KeyDecoder(esc_delay_from(std::getenv("ESCDELAY")));
+  s->decoder = KeyDecoder(DecoderSettings{esc_delay_from(std::getenv("ESCDELAY"))});
   // ncursesw draws Unicode only when the locale's character type says UTF-8.
   std::setlocale(LC_CTYPE, "");
   const bool utf8 = std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;

@@ -124,7 +124,7 @@ TEST(KeyDecoder, SequencesTerminalsSend) {
 }
 
 TEST(KeyDecoder, EscAloneWaitsForTheDelayOnly) {
-  KeyDecoder d(25ms);
+  KeyDecoder d(DecoderSettings{25ms});
   d.feed("\x1b", kStart);
   EXPECT_EQ(d.next_key(kStart + 24ms), std::nullopt);
   EXPECT_EQ(d.deadline(), kStart + 25ms);
@@ -134,7 +134,7 @@ TEST(KeyDecoder, EscAloneWaitsForTheDelayOnly) {
 }
 
 TEST(KeyDecoder, SequenceCompletedWithinTheDelayIsOneKey) {
-  KeyDecoder d(25ms);
+  KeyDecoder d(DecoderSettings{25ms});
   d.feed("\x1b", kStart);
   EXPECT_EQ(d.next_key(kStart + 10ms), std::nullopt);
   d.feed("[", kStart + 12ms);
@@ -143,12 +143,12 @@ TEST(KeyDecoder, SequenceCompletedWithinTheDelayIsOneKey) {
 }
 
 TEST(KeyDecoder, AltDigitNeedsTheDigitWithinTheDelay) {
-  KeyDecoder soon(25ms);
+  KeyDecoder soon(DecoderSettings{25ms});
   soon.feed("\x1b", kStart);
   soon.feed("1", kStart + 24ms);
   EXPECT_EQ(drain(soon, kStart + 24ms), std::vector<KeyCode>{key::kF1});
 
-  KeyDecoder late(25ms);
+  KeyDecoder late(DecoderSettings{25ms});
   late.feed("\x1b", kStart);
   EXPECT_EQ(late.next_key(kStart + 25ms), key::kEsc);
   late.feed("1", kStart + 26ms);
@@ -156,7 +156,7 @@ TEST(KeyDecoder, AltDigitNeedsTheDigitWithinTheDelay) {
 }
 
 TEST(KeyDecoder, FragmentLeftAfterTheDelayIsDropped) {
-  KeyDecoder d(25ms);
+  KeyDecoder d(DecoderSettings{25ms});
   d.feed("\x1b[1;", kStart);
   EXPECT_EQ(d.next_key(kStart + 5ms), std::nullopt);
   EXPECT_EQ(d.next_key(kStart + 25ms), std::nullopt);
