@@ -302,7 +302,7 @@ Token scan(std::string_view s) {
 
 }  // namespace
 
-std::chrono::milliseconds settings_.esc_delayfrom(const char* value) {
+std::chrono::milliseconds esc_delay_from(const char* value) {
   if (value == nullptr) return kEscDelay;
   const std::string_view text(value);
   int ms = 0;
