@@ -2,11 +2,11 @@
 // the terminal, then the program. Errors before the terminal is taken over go to
 // stderr with a non-zero status; a signal ends the program with 128 + its number.
 #include <cstdio>
-#include <cstdlib>
-#include <filesystem>
-#include <system_error>
+#include <optional>
 
+#include "app/command_line.h"
 #include "app/program.h"
+#include "platform/dos/host_setup.h"
 #include "platform/terminal/terminal_session.h"
 
 namespace {
@@ -16,20 +16,14 @@ constexpr int kInputClosed = 1;
 
 }  // namespace
 
-int main() {
-  std::string error;
-  std::error_code ec;
-  const auto cwd = std::filesystem::current_path(ec);
-  if (ec) {
-    std::fprintf(stderr, "virozaz: cannot tell the working directory: %s\n", ec.message().c_str());
+int main(int argc, char** argv) {
+  if (const std::optional<int> answered = app::run_command_line(argc, argv)) return *answered;
+  const auto setup = platform::dos::set_up_dos_of_this_process();
+  if (!setup) {
+    std::fprintf(stderr, "virozaz: %s\n", setup.error().c_str());
     return kSetupError;
   }
-  const auto dos = platform::dos::Dos::from_host(std::getenv("VIROZAZ_DRIVES"), cwd,
-                                                 std::getenv("PATH"), error);
-  if (!dos) {
-    std::fprintf(stderr, "virozaz: %s\n", error.c_str());
-    return kSetupError;
-  }
+  const platform::dos::Dos& dos = setup->dos;
   auto opened = platform::terminal::TerminalSession::open();
   if (!opened.session) {
     std::fprintf(stderr, "virozaz: %s\n", opened.error.c_str());
@@ -38,7 +32,7 @@ int main() {
   platform::terminal::TerminalSession& terminal = *opened.session;
   int status = 0;
   try {
-    app::Program program(terminal, terminal, *dos);
+    app::Program program(terminal, terminal, dos);
     program.run();
   } catch (const app::ProgramEnd& end) {
     status = end.code;

@@ -30,6 +30,7 @@ constexpr std::uint8_t kHelpColour = 0x4F;
 Program::Program(platform::Keyboard& keyboard, platform::Display& display,
                  const platform::dos::Dos& dos)
     : dos_(dos),
+      keyboard_(keyboard),
       kit_(keyboard, display, help_),
       boxes_(kit_),
       viewer_(kit_, dos, help::make_definition(std::string(kHelpFileName), platform::key::kF1,
@@ -58,7 +59,8 @@ void Program::run() {
 }
 
 void Program::discover_prodigy() {
-  auto found = discovery::locate_prodigy(dos_, table_);
+  const auto interrupted = [this] { return keyboard_.interrupt_pending(); };
+  auto found = discovery::locate_prodigy(dos_, table_, interrupted);
   if (!found) {
     boxes_.warning_box(kNotFound);
     return;
@@ -68,7 +70,7 @@ void Program::discover_prodigy() {
   kit::put_text(ws, "\n");
   kit::put_centred(ws, kAutoConfigHeading);
   kit::put_centred(ws, kPleaseWait);
-  discovery::import_prodigy_account(dos_, table_, std::move(*found));
+  discovery::import_prodigy_account(dos_, table_, std::move(*found), interrupted);
   ws.win().clear(ws.win().text_attr);
   kit::put_centred(ws, kAutoConfigDone);
   kit::put_centred(ws, kCompleted);

@@ -40,6 +40,7 @@ class Program {
   [[noreturn]] void program_end();
 
   const platform::dos::Dos& dos_;
+  platform::Keyboard& keyboard_;  // asked during the discovery whether to stop early
   help::HelpCategories help_;
   kit::Kit kit_;
   boxes::Boxes boxes_;

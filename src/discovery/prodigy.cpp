@@ -12,8 +12,11 @@ using platform::dos::Dos;
 constexpr std::string_view kConfigName = "CONFIG.SM";
 constexpr std::string_view kLogonProdigy = "PRODIGY";
 constexpr std::size_t kNicknameFileLimit = 20;  // a nickname file is smaller
+constexpr std::size_t kNicknameChars = 8;
 constexpr std::size_t kUserIdChars = 6;
 constexpr std::size_t kPortChars = 3;
+// CONFIG.SM pieces read between two questions whether to stop: about 80 KB.
+constexpr unsigned kPiecesBetweenPolls = 1024;
 
 void set_value(ParamTable& table, std::string_view key, std::string_view value) {
   if (std::optional<params::ParamValue> v = params::find_param_value(table, key)) v->assign(value);
@@ -68,68 +71,106 @@ std::vector<std::string> search_directories(const Dos& dos) {
   return dirs;
 }
 
-}  // namespace
-
-std::optional<ProdigyInstallation> locate_prodigy(const Dos& dos, ParamTable& table) {
-  for (char drive = 'C'; drive <= 'Y'; ++drive) {
-    const std::string directory = std::string{drive, ':', '\\'} + "PRODIGY";
-    if (!fits_prodigy_path(table, directory)) break;
-    if (auto config = dos.open_text(directory + "\\" + std::string(kConfigName)))
-      return ProdigyInstallation{std::move(config), directory};
-  }
-  for (const std::string& dir : search_directories(dos)) {
-    const std::string path = dir + std::string(kConfigName);
-    // The cut at the last backslash; the search path always has one behind "D:".
-    const std::string directory = path.substr(0, path.rfind('\\'));
-    if (!fits_prodigy_path(table, directory) || !dos.file_exists(path)) continue;
-    set_value(table, params::key::kProdigyPath, directory);
-    auto config = dos.open_text(path);
-    if (!config) return std::nullopt;
-    return ProdigyInstallation{std::move(config), directory};
-  }
-  return std::nullopt;
-}
-
-void import_prodigy_account(const Dos& dos, ParamTable& table, ProdigyInstallation found) {
-  set_value(table, params::key::kProdigyPath, found.directory);
-
-  const std::optional<std::string_view> nickname = params::read_param_value(table, params::key::kNickname);
-  // The first character taken as a signed 8-bit code: 128 to 255 count as below "A".
-  const bool replace_nickname =
-      nickname && (nickname->empty() || static_cast<signed char>(nickname->front()) < 'A');
-  if (replace_nickname) {
-    if (std::optional<std::string> name = find_nickname_file(dos, found.directory)) {
-      set_value(table, params::key::kNickname, *name);
-      if (auto file = dos.open_text(found.directory + "\\" + *name)) {
-        const std::optional<std::string> first = file->read_line(params::kPieceChars);
-        set_value(table, params::key::kUserId,
-                  first ? without_line_end(*first).substr(0, kUserIdChars) : std::string_view());
-        set_value(table, params::key::kLogon, kLogonProdigy);
-      }
-    }
-  }
-
-  while (std::optional<std::string> piece = found.config->read_line(params::kPieceChars)) {
-    const std::string_view line = without_line_end(*piece);
-    if (line.size() < 5 || !platform::dos::equals_ignoring_case(line.substr(0, 5), "addr:")) continue;
-    std::string_view port = line.substr(5);
-    if (!port.empty() && port.front() == '0') port.remove_prefix(1);
-    set_value(table, params::key::kCommPort, port.substr(0, kPortChars));
-    break;
-  }
-  found.config.reset();
-}
-
-std::optional<std::string> find_nickname_file(const Dos& dos, std::string_view directory) {
-  const std::string dir(directory);
+std::optional<std::string> first_nickname_file(const Dos& dos, const std::string& dir) {
   for (const platform::dos::DirEntry& entry : dos.list(dir + "\\*.", 0)) {
-    if (entry.size >= kNicknameFileLimit) continue;
+    dos.poll();
+    if (entry.size >= kNicknameFileLimit || entry.name.empty() || entry.name.size() > kNicknameChars) continue;
     const std::unique_ptr<platform::dos::BinaryFile> file = dos.open_binary(dir + "\\" + entry.name);
     if (!file) continue;
     const std::string bytes = file->read(kNicknameFileLimit - 1);
     if (bytes.size() >= 9 && bytes[6] == 'A' && bytes[8] == 1) return entry.name;
   }
   return std::nullopt;
+}
+
+}  // namespace
+
+std::vector<SearchPlace> prodigy_search_places(const Dos& dos) {
+  std::vector<SearchPlace> places;
+  for (char drive = 'C'; drive <= 'Y'; ++drive) {
+    if (dos.drives().root(drive) == nullptr) continue;  // nothing opens there
+    const std::string directory = std::string{drive, ':', '\\'} + "PRODIGY";
+    places.push_back({directory + "\\" + std::string(kConfigName), directory, false});
+  }
+  for (const std::string& dir : search_directories(dos)) {
+    const std::string path = dir + std::string(kConfigName);
+    // The cut at the last backslash; the search path always has one behind "D:".
+    places.push_back({path, path.substr(0, path.rfind('\\')), true});
+  }
+  return places;
+}
+
+std::optional<ProdigyInstallation> locate_prodigy(const Dos& dos, ParamTable& table,
+                                                  const ShouldStop& should_stop) {
+  const Dos::Search search = dos.search(should_stop);
+  try {
+    for (const SearchPlace& place : prodigy_search_places(dos)) {
+      dos.poll();
+      if (!fits_prodigy_path(table, place.directory)) continue;
+      if (!place.along_search_path) {
+        if (auto config = dos.open_text(place.config_path))
+          return ProdigyInstallation{std::move(config), place.directory};
+        continue;
+      }
+      if (!dos.file_exists(place.config_path)) continue;
+      set_value(table, params::key::kProdigyPath, place.directory);
+      auto config = dos.open_text(place.config_path);
+      if (!config) return std::nullopt;
+      return ProdigyInstallation{std::move(config), place.directory};
+    }
+  } catch (const platform::dos::Stopped&) {
+  }
+  return std::nullopt;
+}
+
+void import_prodigy_account(const Dos& dos, ParamTable& table, ProdigyInstallation found,
+                            const ShouldStop& should_stop) {
+  const Dos::Search search = dos.search(should_stop);
+  try {
+    set_value(table, params::key::kProdigyPath, found.directory);
+
+    const std::optional<std::string_view> nickname = params::read_param_value(table, params::key::kNickname);
+    // The first character taken as a signed 8-bit code: 128 to 255 count as below "A".
+    const bool replace_nickname =
+        nickname && (nickname->empty() || static_cast<signed char>(nickname->front()) < 'A');
+    if (replace_nickname) {
+      if (std::optional<std::string> name = first_nickname_file(dos, found.directory)) {
+        set_value(table, params::key::kNickname, *name);
+        if (auto file = dos.open_text(found.directory + "\\" + *name)) {
+          const std::optional<std::string> first = file->read_line(params::kPieceChars);
+          set_value(table, params::key::kUserId,
+                    first ? without_line_end(*first).substr(0, kUserIdChars) : std::string_view());
+          set_value(table, params::key::kLogon, kLogonProdigy);
+        }
+      }
+    }
+
+    unsigned since_poll = 0;
+    while (std::optional<std::string> piece = found.config->read_line(params::kPieceChars)) {
+      if (++since_poll == kPiecesBetweenPolls) {
+        since_poll = 0;
+        dos.poll();
+      }
+      const std::string_view line = without_line_end(*piece);
+      if (line.size() < 5 || !platform::dos::equals_ignoring_case(line.substr(0, 5), "addr:")) continue;
+      std::string_view port = line.substr(5);
+      if (!port.empty() && port.front() == '0') port.remove_prefix(1);
+      set_value(table, params::key::kCommPort, port.substr(0, kPortChars));
+      break;
+    }
+  } catch (const platform::dos::Stopped&) {
+  }
+  found.config.reset();
+}
+
+std::optional<std::string> find_nickname_file(const Dos& dos, std::string_view directory,
+                                              const ShouldStop& should_stop) {
+  const Dos::Search search = dos.search(should_stop);
+  try {
+    return first_nickname_file(dos, std::string(directory));
+  } catch (const platform::dos::Stopped&) {
+    return std::nullopt;
+  }
 }
 
 }  // namespace discovery

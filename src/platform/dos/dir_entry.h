@@ -15,9 +15,10 @@ inline constexpr std::uint8_t kArchive = 0x20;
 }  // namespace attr
 
 struct DirEntry {
-  std::string name;  // upper case, as DOS lists it ("SMITH", "CONFIG.SM")
-  std::uint64_t size = 0;
-  std::uint8_t attributes = 0;
+  std::string name;  // as DOS lists it ("SMITH", "CONFIG.SM", "SMITHJ~1")
+  // As DOS lists it: the low 32 bits of the host size.
+  std::uint32_t size = 0;
+  std::uint8_t attributes = 0;  // kDirectory or kArchive, as the emulator reports them
 };
 
 }  // namespace platform::dos

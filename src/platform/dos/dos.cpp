@@ -1,11 +1,14 @@
 #include "platform/dos/dos.h"
 
-#include <algorithm>
+#include <sys/stat.h>
+
 #include <system_error>
 #include <utility>
 
+#include "platform/dos/dos_path.h"
 #include "platform/dos/names.h"
 #include "platform/dos/replace_file.h"
+#include "platform/printable.h"
 
 namespace platform::dos {
 
@@ -13,130 +16,150 @@ namespace fs = std::filesystem;
 
 namespace {
 
-bool is_separator(char c) { return c == '\\' || c == '/'; }
-
-bool has_drive_prefix(std::string_view p) {
-  return p.size() >= 2 && p[1] == ':' &&
-         ((p[0] >= 'A' && p[0] <= 'Z') || (p[0] >= 'a' && p[0] <= 'z'));
+fs::path up(fs::path folder, std::size_t levels) {
+  for (; levels > 0; --levels) folder = folder.parent_path();
+  return folder;
 }
 
-// Appends the components of a DOS path text to `parts`, resolving "." and "..";
-// ".." at the drive's root stays at the root, as DOS keeps it there.
-void push_components(std::string_view text, std::vector<std::string>& parts) {
-  std::size_t start = 0;
-  while (start <= text.size()) {
-    std::size_t end = start;
-    while (end < text.size() && !is_separator(text[end])) ++end;
-    const std::string_view part = text.substr(start, end - start);
-    start = end + 1;
-    if (part.empty() || part == ".") continue;
-    if (part == "..") {
-      if (!parts.empty()) parts.pop_back();
-      continue;
-    }
-    parts.emplace_back(part);
-  }
+std::string joined(char drive, const std::vector<std::string>& names) {
+  std::string path{drive, ':', '\\'};
+  for (std::size_t i = 0; i < names.size(); ++i) path += (i > 0 ? "\\" : "") + names[i];
+  return path;
 }
 
-// The host name of `name` inside `folder`: an exact match first, else the first
-// entry in name order that matches without case, else the upper-case name.
-std::string host_name_in(const fs::path& folder, const std::string& name) {
-  std::error_code ec;
-  if (fs::exists(fs::symlink_status(folder / name, ec))) return name;
-  std::string best;
-  for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
-    const std::string candidate = it->path().filename().string();
-    if (equals_ignoring_case(candidate, name) && (best.empty() || candidate < best)) best = candidate;
+std::string in_quotes(std::string_view text) { return "\"" + platform::printable(text) + "\""; }
+
+struct Location {
+  char drive;
+  std::vector<std::string> names;
+};
+
+// The drive and DOS names of a host folder, each name the one DOS lists and opens again.
+platform::Result<Location> locate(const DriveTable& drives, FolderReader& reader,
+                                  const fs::path& host_folder) {
+  using R = platform::Result<Location>;
+  const fs::path folder = normal_folder(host_folder);
+  const char letter = drives.drive_of(folder);
+  if (letter == 0) return R::failure("it lies on no drive");
+  Location where{letter, {}};
+  fs::path at = *drives.root(letter);
+  std::size_t length = 0;
+  for (const fs::path& part : folder.lexically_relative(at)) {
+    if (part == ".") continue;
+    const std::string host_name = part.string();
+    const std::shared_ptr<const FolderNames> names = reader.names_of(at.string());
+    const std::optional<std::size_t> i = names->find_host(host_name);
+    if (!i || !names->entry(*i).is_directory)
+      return R::failure("there is no folder " + in_quotes(host_name) + " in " + in_quotes(at.string()));
+    const std::string& dos_name = names->entry(*i).dos_name;
+    const std::string listed = "DOS lists the folder " + in_quotes(host_name) + " as " + in_quotes(dos_name);
+    if (const std::string why = why_dos_cannot_name(dos_name); !why.empty())
+      return R::failure(listed + ", a name DOS cannot use (" + why + ")");
+    if (names->find(dos_name) != i)
+      return R::failure(listed + ", but by that name DOS opens another entry");
+    length += dos_name.size() + 1;
+    if (length > kDosPathLimit) return R::failure("its DOS path is longer than DOS takes");
+    where.names.push_back(dos_name);
+    at /= part;
   }
-  return best.empty() ? to_upper(name) : best;
+  return where;
 }
 
 }  // namespace
 
-DriveTable DriveTable::resolved() const {
-  DriveTable table;
-  for (const Drive& d : drives_) {
-    std::error_code ec;
-    fs::path real = fs::weakly_canonical(d.root, ec);
-    table.add(d.letter, ec ? d.root : real);
-  }
-  return table;
+Dos::Search::Search(std::shared_ptr<FolderReader> reader, std::function<bool()> should_stop)
+    : reader_(std::move(reader)) {
+  reader_->begin(std::move(should_stop));
 }
+
+Dos::Search Dos::search(std::function<bool()> should_stop) const {
+  return Search(reader_, std::move(should_stop));
+}
+
+Dos::Dos(DriveTable drives, char current_drive, std::vector<std::string> current_names,
+         fs::path current_folder, std::optional<std::string> path, std::shared_ptr<FileOps> ops,
+         std::shared_ptr<FolderReader> reader)
+    : drives_(std::move(drives)),
+      current_drive_(ascii_upper(current_drive)),
+      current_names_(std::move(current_names)),
+      current_folder_(std::move(current_folder)),
+      path_(std::move(path)),
+      ops_(ops ? std::move(ops) : std::make_shared<FileOps>()),
+      reader_(std::move(reader)) {}
 
 Dos::Dos(DriveTable drives, char current_drive, std::string current_dir,
          std::optional<std::string> path, std::shared_ptr<FileOps> ops)
-    : drives_(std::move(drives)),
-      current_drive_(to_upper(std::string(1, current_drive))[0]),
-      current_dir_(std::move(current_dir)),
-      path_(std::move(path)),
-      ops_(ops ? std::move(ops) : std::make_shared<FileOps>()) {}
+    : Dos(std::move(drives), current_drive, {}, {}, std::move(path), std::move(ops),
+          std::make_shared<FolderReader>()) {
+  const fs::path* root = drives_.root(current_drive_);
+  const platform::Result<DosPath> parsed = parse_dos_path("\\" + current_dir, current_drive_, {});
+  if (parsed) current_names_ = parsed->names;
+  current_folder_ = root != nullptr ? walk(*root, current_names_) : fs::path();
+}
 
-std::optional<Dos> Dos::from_host(const char* drives_setting, const fs::path& cwd,
-                                  const char* host_path, std::string& error) {
-  std::optional<DriveTable> table =
-      drives_setting ? DriveTable::parse(drives_setting, error) : DriveTable::standard();
-  if (!table) return std::nullopt;
-  DriveTable drives = table->resolved();
-
+platform::Result<Dos> Dos::in_folder(const DriveTable& drives, const fs::path& working_directory,
+                                     std::optional<std::string> path, std::shared_ptr<FileOps> ops) {
+  DriveTable resolved = drives.resolved();
   std::error_code ec;
-  fs::path real_cwd = fs::weakly_canonical(cwd, ec);
-  if (ec) real_cwd = cwd;
-  const std::optional<std::string> current = dos_path_of(drives, real_cwd);
-  if (!current) {
-    error = "the working directory " + real_cwd.string() +
-            " lies on no drive of VIROZAZ_DRIVES (unset means C=/)";
-    return std::nullopt;
+  fs::path real = fs::weakly_canonical(working_directory, ec);
+  if (ec) real = working_directory;
+  auto reader = std::make_shared<FolderReader>();
+  platform::Result<Location> where = locate(resolved, *reader, real);
+  if (!where) {
+    return platform::Result<Dos>::failure("the working directory " + platform::printable(real.string()) +
+                                          " cannot be a DOS directory: " + where.error());
   }
-
-  std::optional<std::string> dos_path;
-  if (host_path != nullptr) {
-    std::string joined;
-    std::string_view rest(host_path);
-    while (true) {
-      const std::size_t colon = rest.find(':');
-      const std::string_view element = rest.substr(0, colon);
-      // Relative host folders depend on the host's working directory, which DOS
-      // programs do not share: they are left out like folders on no drive.
-      if (!element.empty() && element.front() == '/') {
-        fs::path folder = fs::weakly_canonical(fs::path(element), ec);
-        if (ec) folder = fs::path(element);
-        if (std::optional<std::string> d = dos_path_of(drives, folder)) {
-          if (!joined.empty()) joined += ';';
-          joined += *d;
-        }
-      }
-      if (colon == std::string_view::npos) break;
-      rest.remove_prefix(colon + 1);
-    }
-    // DOS has no empty PATH: setting it to nothing removes it.
-    if (!joined.empty()) dos_path = std::move(joined);
-  }
-
-  return Dos(std::move(drives), (*current)[0], current->substr(3), std::move(dos_path));
+  return Dos(std::move(resolved), where->drive, std::move(where->names), normal_folder(real),
+             std::move(path), std::move(ops), std::move(reader));
 }
 
 std::string Dos::current_directory(char drive) const {
-  return to_upper(std::string(1, drive))[0] == current_drive_ ? current_dir_ : std::string();
+  if (ascii_upper(drive) != current_drive_) return "";
+  return joined(current_drive_, current_names_).substr(3);
+}
+
+fs::path Dos::walk(fs::path folder, const std::vector<std::string>& names) const {
+  bool looking = true;  // until a name is not there: below it nothing is
+  for (const std::string& name : names) {
+    if (looking) {
+      const std::shared_ptr<const FolderNames> table = reader_->names_of(folder.string());
+      if (const std::optional<std::size_t> i = table->find(name)) {
+        folder /= table->entry(*i).host_name;
+        looking = table->entry(*i).is_directory;
+        continue;
+      }
+      looking = false;
+    }
+    folder /= name;
+  }
+  return folder;
+}
+
+fs::path Dos::start_folder(char drive, std::size_t kept) const {
+  if (drive == current_drive_ && kept > 0) return up(current_folder_, current_names_.size() - kept);
+  return *drives_.root(drive);
+}
+
+platform::Result<fs::path> Dos::resolve(std::string_view dos_path) const {
+  using R = platform::Result<fs::path>;
+  if (dos_path.find('\0') != std::string_view::npos) return R::failure("a NUL character");
+  const platform::Result<DosPath> parsed = parse_dos_path(dos_path, current_drive_, current_names_);
+  if (!parsed) return R::failure(parsed.error());
+  if (drives_.root(parsed->drive) == nullptr)
+    return R::failure(std::string("drive ") + parsed->drive + ": is not mapped");
+  return walk(start_folder(parsed->drive, parsed->kept), parsed->names);
 }
 
 std::optional<fs::path> Dos::to_host(std::string_view dos_path) const {
-  if (dos_path.find('\0') != std::string_view::npos) return std::nullopt;
-  char drive = current_drive_;
-  if (has_drive_prefix(dos_path)) {
-    drive = to_upper(dos_path.substr(0, 1))[0];
-    dos_path.remove_prefix(2);
-  }
-  if (dos_path.find(':') != std::string_view::npos) return std::nullopt;
-  const fs::path* root = drives_.root(drive);
-  if (root == nullptr) return std::nullopt;
+  platform::Result<fs::path> host = resolve(dos_path);
+  if (!host) return std::nullopt;
+  return std::move(*host);
+}
 
-  std::vector<std::string> parts;
-  if (dos_path.empty() || !is_separator(dos_path.front())) push_components(current_directory(drive), parts);
-  push_components(dos_path, parts);
-
-  fs::path host = *root;
-  for (const std::string& part : parts) host /= host_name_in(host, part);
-  return host;
+platform::Result<std::string> Dos::dos_path_of(const fs::path& host_folder) const {
+  platform::Result<Location> where = locate(drives_, *reader_, host_folder);
+  if (!where) return platform::Result<std::string>::failure(where.error());
+  return joined(where->drive, where->names);
 }
 
 bool Dos::file_exists(std::string_view dos_path) const {

@@ -1,17 +1,23 @@
-#include <algorithm>
+#include "platform/dos/drive_table.h"
 
-#include "platform/dos/dos.h"
+#include <algorithm>
+#include <string>
+#include <system_error>
+
 #include "platform/dos/names.h"
+#include "platform/printable.h"
 
 namespace platform::dos {
 
+namespace fs = std::filesystem;
+
 namespace {
 
-char upper_letter(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
+constexpr std::string_view kExample = "C=/srv/dos/c;D=/mnt/d";
 
 // Whether `host` is `root` or lies below it, compared component by component.
 // Returns the number of components of `root`, or -1 when it does not contain `host`.
-int containing_depth(const std::filesystem::path& root, const std::filesystem::path& host) {
+int containing_depth(const fs::path& root, const fs::path& host) {
   auto r = root.begin();
   auto h = host.begin();
   int depth = 0;
@@ -21,9 +27,28 @@ int containing_depth(const std::filesystem::path& root, const std::filesystem::p
   return depth;
 }
 
+// Whether the text holds another entry written after a colon ("/a:D=/b"), as PATH
+// separates its folders.
+bool looks_colon_separated(std::string_view text) {
+  for (std::size_t i = 0; i + 2 < text.size(); ++i) {
+    const char letter = ascii_upper(text[i + 1]);
+    if (text[i] == ':' && letter >= 'A' && letter <= 'Z' && text[i + 2] == '=') return true;
+  }
+  return false;
+}
+
+std::string in_quotes(std::string_view text) { return "\"" + platform::printable(text) + "\""; }
+
 }  // namespace
 
-std::optional<DriveTable> DriveTable::parse(std::string_view setting, std::string& error) {
+fs::path normal_folder(const fs::path& p) {
+  fs::path n = p.lexically_normal();
+  if (!n.has_filename() && n != n.root_path()) n = n.parent_path();
+  return n;
+}
+
+platform::Result<DriveTable> DriveTable::parse(std::string_view setting) {
+  using R = platform::Result<DriveTable>;
   DriveTable table;
   std::size_t start = 0;
   while (start <= setting.size()) {
@@ -32,22 +57,26 @@ std::optional<DriveTable> DriveTable::parse(std::string_view setting, std::strin
     const std::string_view entry = setting.substr(start, end - start);
     start = end + 1;
     if (entry.empty()) continue;
-    const char letter = entry.size() >= 3 ? upper_letter(entry[0]) : 0;
-    if (letter < 'A' || letter > 'Z' || entry[1] != '=' || entry[2] != '/') {
-      error = "VIROZAZ_DRIVES: \"" + std::string(entry) +
-              "\" is not a drive letter, \"=\" and an absolute folder (C=/srv/dos/c)";
-      return std::nullopt;
+    if (looks_colon_separated(entry)) {
+      return R::failure("VIROZAZ_DRIVES: " + in_quotes(entry) +
+                        " separates drives with \":\"; separate them with \";\" (" +
+                        std::string(kExample) + ")");
     }
-    if (table.root(letter) != nullptr) {
-      error = std::string("VIROZAZ_DRIVES: drive ") + letter + " is given twice";
-      return std::nullopt;
+    const char letter = ascii_upper(entry[0]);
+    if (entry.size() < 3 || letter < 'A' || letter > 'Z' || entry[1] != '=') {
+      return R::failure("VIROZAZ_DRIVES: " + in_quotes(entry) +
+                        " is not a drive letter, \"=\" and a folder (" + std::string(kExample) +
+                        ")");
     }
-    table.add(letter, std::filesystem::path(entry.substr(2)));
+    if (entry[2] != '/') {
+      return R::failure("VIROZAZ_DRIVES: the folder of drive " + std::string(1, letter) + ", " +
+                        in_quotes(entry.substr(2)) + ", is relative: give an absolute folder");
+    }
+    if (table.root(letter) != nullptr)
+      return R::failure(std::string("VIROZAZ_DRIVES: drive ") + letter + " is given twice");
+    table.add(letter, fs::path(entry.substr(2)));
   }
-  if (table.drives_.empty()) {
-    error = "VIROZAZ_DRIVES names no drive (C=/srv/dos/c;D=/mnt/d)";
-    return std::nullopt;
-  }
+  if (table.drives_.empty()) return R::failure("VIROZAZ_DRIVES names no drive (" + std::string(kExample) + ")");
   return table;
 }
 
@@ -57,18 +86,29 @@ DriveTable DriveTable::standard() {
   return table;
 }
 
-void DriveTable::add(char letter, std::filesystem::path root) {
-  drives_.push_back({upper_letter(letter), normal_folder(root)});
+void DriveTable::add(char letter, fs::path root) {
+  remove(letter);
+  const Drive drive{ascii_upper(letter), normal_folder(root)};
+  drives_.insert(std::upper_bound(drives_.begin(), drives_.end(), drive,
+                                  [](const Drive& a, const Drive& b) { return a.letter < b.letter; }),
+                 drive);
 }
 
-const std::filesystem::path* DriveTable::root(char letter) const {
-  const char wanted = upper_letter(letter);
+void DriveTable::remove(char letter) {
+  const char wanted = ascii_upper(letter);
+  drives_.erase(std::remove_if(drives_.begin(), drives_.end(),
+                               [&](const Drive& d) { return d.letter == wanted; }),
+                drives_.end());
+}
+
+const fs::path* DriveTable::root(char letter) const {
+  const char wanted = ascii_upper(letter);
   auto it = std::find_if(drives_.begin(), drives_.end(), [&](const Drive& d) { return d.letter == wanted; });
   return it == drives_.end() ? nullptr : &it->root;
 }
 
-char DriveTable::drive_of(const std::filesystem::path& host) const {
-  const std::filesystem::path folder = normal_folder(host);
+char DriveTable::drive_of(const fs::path& host) const {
+  const fs::path folder = normal_folder(host);
   char best = 0;
   int best_depth = -1;
   for (const Drive& d : drives_) {
@@ -79,6 +119,28 @@ char DriveTable::drive_of(const std::filesystem::path& host) const {
     }
   }
   return best;
+}
+
+DriveTable DriveTable::resolved() const {
+  DriveTable table;
+  for (const Drive& d : drives_) {
+    std::error_code ec;
+    fs::path real = fs::weakly_canonical(d.root, ec);
+    table.add(d.letter, ec ? d.root : real);
+  }
+  return table;
+}
+
+platform::Result<bool> DriveTable::check_folders() const {
+  for (const Drive& d : drives_) {
+    std::error_code ec;
+    const fs::file_status st = fs::status(d.root, ec);
+    const std::string which = std::string("the folder of drive ") + d.letter + ", " +
+                              platform::printable(d.root.string()) + ", ";
+    if (!fs::exists(st)) return platform::Result<bool>::failure(which + "does not exist");
+    if (!fs::is_directory(st)) return platform::Result<bool>::failure(which + "is not a folder");
+  }
+  return true;
 }
 
 }  // namespace platform::dos

@@ -1,9 +1,9 @@
 #include <sys/stat.h>
 
-#include <algorithm>
-#include <system_error>
+#include <array>
 
 #include "platform/dos/dos.h"
+#include "platform/dos/dos_path.h"
 #include "platform/dos/names.h"
 #include "platform/dos/wildcard.h"
 
@@ -13,85 +13,76 @@ namespace fs = std::filesystem;
 
 namespace {
 
-bool glob(std::string_view pattern, std::string_view text) {
-  // Iterative matching with one backtrack point: linear in practice, never recursive.
-  std::size_t p = 0, t = 0, star = std::string_view::npos, resume = 0;
-  while (t < text.size()) {
-    if (p < pattern.size() && pattern[p] == '*') {
-      star = p++;
-      resume = t;
-    } else if (p < pattern.size() && (pattern[p] == '?' || pattern[p] == text[t])) {
-      ++p;
-      ++t;
-    } else if (star != std::string_view::npos) {
-      p = star + 1;
-      t = ++resume;
-    } else {
-      return false;
-    }
+constexpr unsigned kEntriesBetweenPolls = 256;
+
+struct Parts {
+  std::array<char, 8> name;
+  std::array<char, 3> extension;
+};
+
+Parts split_at_last_dot(std::string_view text) {
+  Parts parts{};
+  parts.name.fill(' ');
+  parts.extension.fill(' ');
+  const std::size_t dot = text.rfind('.');
+  const std::string_view name = text.substr(0, dot);
+  for (std::size_t i = 0; i < name.size() && i < parts.name.size(); ++i) parts.name[i] = ascii_upper(name[i]);
+  if (dot != std::string_view::npos) {
+    const std::string_view ext = text.substr(dot + 1);
+    for (std::size_t i = 0; i < ext.size() && i < parts.extension.size(); ++i)
+      parts.extension[i] = ascii_upper(ext[i]);
   }
-  while (p < pattern.size() && pattern[p] == '*') ++p;
-  return p == pattern.size();
+  return parts;
 }
 
-std::uint8_t attributes_of(const fs::directory_entry& entry, const struct stat& st) {
-  std::uint8_t a = 0;
-  if (entry.path().filename().string().front() == '.') a |= attr::kHidden;
-  if (S_ISDIR(st.st_mode)) {
-    a |= attr::kDirectory;
-  } else if (!S_ISREG(st.st_mode)) {
-    a |= attr::kSystem;  // devices, FIFOs and sockets: nothing a DOS program should open
+template <std::size_t N>
+bool part_matches(const std::array<char, N>& wild, const std::array<char, N>& name) {
+  for (std::size_t i = 0; i < N; ++i) {
+    if (wild[i] == '*') return true;
+    if (wild[i] != '?' && wild[i] != name[i]) return false;
   }
-  if ((st.st_mode & S_IWUSR) == 0) a |= attr::kReadOnly;
-  return a;
+  return true;
 }
 
 }  // namespace
 
 bool matches_wildcard(std::string_view pattern, std::string_view name) {
-  const std::string p = to_upper(pattern);
-  const std::string n = to_upper(name);
-  const std::size_t pattern_dot = p.rfind('.');
-  if (pattern_dot == std::string::npos) return glob(p, n);
-  const std::size_t name_dot = n.find('.');
-  const std::string_view base = std::string_view(n).substr(0, name_dot);
-  const std::string_view ext =
-      name_dot == std::string::npos ? std::string_view() : std::string_view(n).substr(name_dot + 1);
-  return glob(std::string_view(p).substr(0, pattern_dot), base) &&
-         glob(std::string_view(p).substr(pattern_dot + 1), ext);
+  const Parts wild = split_at_last_dot(pattern);
+  const Parts file = split_at_last_dot(name);
+  return part_matches(wild.name, file.name) && part_matches(wild.extension, file.extension);
 }
 
 std::vector<DirEntry> Dos::list(std::string_view dos_pattern, std::uint8_t attr_mask) const {
-  std::size_t cut = dos_pattern.find_last_of("\\/");
-  std::string folder;
-  std::string_view pattern;
-  if (cut != std::string_view::npos) {
-    folder = std::string(dos_pattern.substr(0, cut + 1));
-    pattern = dos_pattern.substr(cut + 1);
-  } else if (dos_pattern.size() >= 2 && dos_pattern[1] == ':') {
-    folder = std::string(dos_pattern.substr(0, 2));
-    pattern = dos_pattern.substr(2);
-  } else {
-    pattern = dos_pattern;
-  }
   std::vector<DirEntry> entries;
-  const std::optional<fs::path> host = to_host(folder);
-  if (!host || pattern.empty()) return entries;
+  // DOS finds nothing for a pattern that ends in a backslash.
+  if (!dos_pattern.empty() && (dos_pattern.back() == '\\' || dos_pattern.back() == '/')) return entries;
+  platform::Result<DosPath> parsed = parse_dos_path(dos_pattern, current_drive_, current_names_);
+  if (!parsed || parsed->names.empty() || drives_.root(parsed->drive) == nullptr) return entries;
+  const std::string pattern = parsed->names.back();
+  parsed->names.pop_back();
+  const fs::path folder = walk(start_folder(parsed->drive, parsed->kept), parsed->names);
 
-  const std::uint8_t asked = attr_mask & (attr::kHidden | attr::kSystem | attr::kDirectory);
-  std::error_code ec;
-  for (fs::directory_iterator it(*host, ec), end; !ec && it != end; it.increment(ec)) {
-    struct stat st {};
-    if (::stat(it->path().c_str(), &st) != 0) continue;  // a dangling link names nothing
-    const std::uint8_t a = attributes_of(*it, st);
-    // As DOS does: an entry is listed when each of its special attributes was asked for.
-    if ((a & (attr::kHidden | attr::kSystem | attr::kDirectory) & ~asked) != 0) continue;
-    const std::string name = to_upper(it->path().filename().string());
+  const std::shared_ptr<const FolderNames> table = reader_->names_of(folder.string());
+  unsigned since_poll = 0;
+  for (const std::size_t i : table->listing_order()) {
+    if (++since_poll == kEntriesBetweenPolls) {
+      since_poll = 0;
+      reader_->poll();
+    }
+    const std::string& name = table->entry(i).dos_name;
     if (!matches_wildcard(pattern, name)) continue;
-    entries.push_back({name, S_ISREG(st.st_mode) ? static_cast<std::uint64_t>(st.st_size) : 0, a});
+    // The details come from the entry DOS opens by the listed name, as in the emulator:
+    // an entry whose name leads nowhere (a dangling link) is not listed.
+    const std::optional<std::size_t> opened = table->find(name);
+    const fs::path host = folder / (opened ? table->entry(*opened).host_name : name);
+    struct stat st {};
+    if (::stat(host.c_str(), &st) != 0) continue;
+    // The emulator tests one bit of the file type, so sockets and block devices count as
+    // directories too.
+    const std::uint8_t a = (st.st_mode & S_IFDIR) != 0 ? attr::kDirectory : attr::kArchive;
+    if ((a & attr::kDirectory & ~attr_mask) != 0) continue;
+    entries.push_back({name, static_cast<std::uint32_t>(st.st_size), a});
   }
-  std::sort(entries.begin(), entries.end(),
-            [](const DirEntry& x, const DirEntry& y) { return x.name < y.name; });
   return entries;
 }
 

@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "platform/dos/dos.h"
+#include "platform/dos/dos_path.h"
 
 namespace platform::dos {
 
@@ -131,16 +132,22 @@ std::unique_ptr<TextReader> text_reader_over(std::string bytes) {
   return std::make_unique<DosTextReader<MemoryBytes>>(MemoryBytes(std::move(bytes)));
 }
 
+std::optional<std::filesystem::path> Dos::file_to_open(std::string_view dos_path) const {
+  const platform::Result<DosPath> parsed = parse_dos_path(dos_path, current_drive_, current_names_);
+  if (!parsed || names_dos_device(*parsed)) return std::nullopt;
+  return to_host(dos_path);
+}
+
 std::unique_ptr<TextReader> Dos::open_text(std::string_view dos_path) const {
   std::int64_t size = 0;
-  FilePtr f = open_regular(to_host(dos_path), size);
+  FilePtr f = open_regular(file_to_open(dos_path), size);
   if (!f) return nullptr;
   return std::make_unique<DosTextReader<FileBytes>>(FileBytes(std::move(f)));
 }
 
 std::unique_ptr<BinaryFile> Dos::open_binary(std::string_view dos_path) const {
   std::int64_t size = 0;
-  FilePtr f = open_regular(to_host(dos_path), size);
+  FilePtr f = open_regular(file_to_open(dos_path), size);
   if (!f) return nullptr;
   return std::make_unique<RawFile>(std::move(f), size);
 }

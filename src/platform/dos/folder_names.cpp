@@ -1,0 +1,216 @@
+// The emulator's rules, kept step for step (its drive cache: the short name of a new
+// entry, the alias numbering, the sorted lists its binary searches run over), since a
+// rule that only looks the same would name another file in some folder.
+#include "platform/dos/folder_names.h"
+
+#include <algorithm>
+
+#include "platform/dos/names.h"
+
+namespace platform::dos {
+
+namespace {
+
+constexpr std::size_t kBaseChars = 8;
+constexpr std::size_t kNameChars = 12;  // 8 + dot + 3
+constexpr std::size_t kExtensionWithDot = 4;
+
+// "NAME." is "NAME", but "." and ".." stay as they are.
+void remove_trailing_dot(std::string& name) {
+  if (name.size() < 2 || name.back() != '.') return;
+  if (name.size() == 2 && name[0] == '.') return;
+  name.pop_back();
+}
+
+// Compares at most `n` characters, as strncmp does.
+int compare_prefix(std::string_view a, std::string_view b, std::size_t n) {
+  return a.substr(0, n).compare(b.substr(0, n));
+}
+
+// How a name is compared with the DOS names of earlier aliases when the next alias
+// number is chosen: an alias counts as the same when its part before "~" (or, for a
+// longer name, as much of the name as the alias leaves room for) matches.
+int compare_with_alias(std::string_view name, std::string_view dos_name) {
+  const std::size_t tilde = dos_name.find('~');
+  if (tilde == std::string_view::npos) return name.compare(dos_name);
+  std::size_t count = tilde;
+  const std::size_t number_size = std::min(dos_name.find('.', tilde), dos_name.size()) - tilde;
+  const std::size_t base = std::min({name.find('.'), name.size(), kBaseChars});
+  if (base > count + number_size) count = base - number_size;
+  return compare_prefix(name, dos_name, count);
+}
+
+// The short name that Wine gives a host name: four characters, "~", three characters
+// of a hash, and up to three characters of the extension. The emulator accepts it too.
+std::string wine_short_name(std::string_view name) {
+  constexpr std::string_view kHashChars = "ABCDEFGHIJKLMNOPQRSTUVWXYZ012345";
+  constexpr std::string_view kInvalid = "*?<>|\"+=,;[] ~.";
+  // Characters are signed here, as in the C code the hash comes from: bytes from 128
+  // up are negative numbers, and the shifts below keep their sign bits.
+  const auto code = [](char c) -> std::uint32_t {
+    const int v = static_cast<signed char>(c);
+    return static_cast<std::uint32_t>(v >= 'A' && v <= 'Z' ? v + ('a' - 'A') : v);
+  };
+  const auto shown = [&](char c) {
+    return static_cast<signed char>(c) < 0 || kInvalid.find(c) != std::string_view::npos
+               ? '_'
+               : ascii_upper(c);
+  };
+  std::uint16_t hash = 0xbeef;
+  const std::size_t n = name.size();
+  std::size_t i = 0;
+  for (; i + 1 < n; ++i) {
+    hash = static_cast<std::uint16_t>((hash << 3) ^ (hash >> 5) ^ code(name[i]) ^
+                                      (code(name[i + 1]) << 8));
+  }
+  hash = static_cast<std::uint16_t>((hash << 3) ^ (hash >> 5) ^ (i < n ? code(name[i]) : 0));
+
+  std::size_t extension = std::string_view::npos;  // the last dot, neither first nor last
+  for (std::size_t p = 1; p + 1 < n; ++p) {
+    if (name[p] == '.') extension = p;
+  }
+  std::string out;
+  for (std::size_t p = 0; p < 4 && p < n && p != extension; ++p) out += shown(name[p]);
+  out.append(5 - out.size(), '~');
+  out += kHashChars[(hash >> 10) & 0x1f];
+  out += kHashChars[(hash >> 5) & 0x1f];
+  out += kHashChars[hash & 0x1f];
+  if (extension != std::string_view::npos) {
+    out += '.';
+    for (std::size_t p = extension + 1; p < n && p <= extension + 3; ++p) out += shown(name[p]);
+  }
+  return out;
+}
+
+bool looks_like_wine_name(std::string_view name) {
+  return name.size() >= 8 && name[4] == '~' && name[5] != '.' && name[6] != '.' && name[7] != '.';
+}
+
+}  // namespace
+
+std::optional<std::size_t> FolderNames::find_position(std::string_view dos_name) const {
+  if (by_name_.empty()) return std::nullopt;
+  std::string name(dos_name);
+  remove_trailing_dot(name);
+  // The emulator's own binary search: with two entries of one DOS name (which its rules
+  // allow in rare folders), the one it lands on is the one DOS opens.
+  long low = 0;
+  long high = static_cast<long>(by_name_.size()) - 1;
+  while (low <= high) {
+    const long mid = (low + high) / 2;
+    const int res = name.compare(entries_[by_name_[mid]].dos_name);
+    if (res > 0) {
+      low = mid + 1;
+    } else if (res < 0) {
+      high = mid - 1;
+    } else {
+      return static_cast<std::size_t>(mid);
+    }
+  }
+  if (!looks_like_wine_name(name)) return std::nullopt;
+  for (std::size_t i = 0; i < by_name_.size(); ++i) {
+    if (wine_short_name(entries_[by_name_[i]].host_name) == name) return i;
+  }
+  return std::nullopt;
+}
+
+std::optional<std::size_t> FolderNames::find(std::string_view dos_name) const {
+  const std::optional<std::size_t> position = find_position(dos_name);
+  if (!position) return std::nullopt;
+  return by_name_[*position];
+}
+
+std::optional<std::size_t> FolderNames::find_host(std::string_view host_name) const {
+  const auto it = by_host_name_.find(std::string(host_name));
+  if (it == by_host_name_.end()) return std::nullopt;
+  return it->second;
+}
+
+unsigned FolderNames::next_alias_number(std::string_view name) const {
+  if (aliases_.empty()) return 1;
+  unsigned found = 0;
+  long low = 0;
+  long high = static_cast<long>(aliases_.size()) - 1;
+  while (low <= high) {
+    long mid = (low + high) / 2;
+    const int res = compare_with_alias(name, entries_[aliases_[mid].entry].dos_name);
+    if (res > 0) {
+      low = mid + 1;
+    } else if (res < 0) {
+      high = mid - 1;
+    } else {
+      // The number of the last alias of the run that the search landed in, plus one.
+      do {
+        found = aliases_[mid].number;
+        ++mid;
+      } while (static_cast<std::size_t>(mid) < aliases_.size() &&
+               compare_with_alias(name, entries_[aliases_[mid].entry].dos_name) == 0);
+      break;
+    }
+  }
+  return found + 1;
+}
+
+void FolderNames::add(std::string host_name, bool is_directory) {
+  // Upper case (ASCII only, as the emulator runs in the C locale), without blanks.
+  std::string name = to_upper(host_name);
+  const std::size_t before_blanks = name.size();
+  name.erase(std::remove(name.begin(), name.end(), ' '), name.end());
+  bool alias = name.size() != before_blanks;
+
+  std::size_t dot = name.find('.');
+  std::size_t base = name.size();
+  if (dot != std::string::npos) {
+    // More than three characters from the first dot on: leading dots go, and the
+    // name gets an alias.
+    if (name.size() - dot > kExtensionWithDot) {
+      const std::size_t first = name.find_first_not_of('.');
+      name.erase(0, first == std::string::npos ? name.size() : first);
+      alias = true;
+    }
+    dot = name.find('.');
+    base = dot != std::string::npos ? dot : name.size();
+  }
+  alias = alias || base > kBaseChars || find_position(name).has_value();
+
+  Entry entry{std::move(host_name), name, is_directory};
+  const std::size_t index = entries_.size();
+  if (alias) {
+    const unsigned number = next_alias_number(name);
+    const std::string digits = std::to_string(number);
+    const std::size_t room = kBaseChars > digits.size() + 1 ? kBaseChars - digits.size() - 1 : 0;
+    entry.dos_name = name.substr(0, base + digits.size() + 1 > kBaseChars ? room : base) + "~" + digits;
+    if (dot != std::string::npos) {
+      entry.dos_name += name.substr(name.rfind('.'), kExtensionWithDot);
+      if (entry.dos_name.size() > kNameChars) entry.dos_name.resize(kNameChars);
+    }
+    // Placed by its name before the trailing dot goes, as the emulator places it.
+    const auto at = std::upper_bound(aliases_.begin(), aliases_.end(), entry.dos_name,
+                                     [&](const std::string& n, const Alias& a) {
+                                       return n < entries_[a.entry].dos_name;
+                                     });
+    aliases_.insert(at, Alias{index, number});
+  }
+  remove_trailing_dot(entry.dos_name);
+
+  const auto at = std::upper_bound(by_name_.begin(), by_name_.end(), entry.dos_name,
+                                   [&](const std::string& n, std::size_t e) {
+                                     return n < entries_[e].dos_name;
+                                   });
+  by_name_.insert(at, index);
+  by_host_name_.emplace(entry.host_name, index);
+  entries_.push_back(std::move(entry));
+}
+
+std::vector<std::size_t> FolderNames::listing_order() const {
+  std::vector<std::size_t> order = by_name_;
+  // The same sort over the same sequence as the emulator's listing, so that even two
+  // entries of one DOS name come out in its order.
+  std::sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
+    if (entries_[a].is_directory != entries_[b].is_directory) return entries_[a].is_directory;
+    return entries_[a].dos_name < entries_[b].dos_name;
+  });
+  return order;
+}
+
+}  // namespace platform::dos
