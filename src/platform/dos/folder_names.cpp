@@ -45,11 +45,12 @@ int compare_with_alias(std::string_view name, std::string_view dos_name) {
 std::string wine_short_name(std::string_view name) {
   constexpr std::string_view kHashChars = "ABCDEFGHIJKLMNOPQRSTUVWXYZ012345";
   constexpr std::string_view kInvalid = "*?<>|\"+=,;[] ~.";
-  // Characters are signed here, as in the C code the hash comes from: bytes from 128
-  // up are negative numbers, and the shifts below keep their sign bits.
+  // The hash takes each character through the C library's tolower as a signed char: a
+  // byte from 128 up comes back as its unsigned value, except 255, which is EOF (-1).
   const auto code = [](char c) -> std::uint32_t {
-    const int v = static_cast<signed char>(c);
-    return static_cast<std::uint32_t>(v >= 'A' && v <= 'Z' ? v + ('a' - 'A') : v);
+    const auto u = static_cast<unsigned char>(c);
+    if (u == 0xff) return 0xffffffffu;
+    return u >= 'A' && u <= 'Z' ? u + ('a' - 'A') : u;
   };
   const auto shown = [&](char c) {
     return static_cast<signed char>(c) < 0 || kInvalid.find(c) != std::string_view::npos
