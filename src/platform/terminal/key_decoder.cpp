@@ -43,7 +43,6 @@ struct Modifiers {
 };
 
 constexpr Modifiers kNone{};
-constexpr Modifiers kShift{true, false, false};
 constexpr Modifiers kAlt{false, true, false};
 constexpr Modifiers kCtrl{false, false, true};
 
