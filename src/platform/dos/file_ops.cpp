@@ -18,7 +18,8 @@ std::string proc_path_of(int fd) { return "/proc/self/fd/" + std::to_string(fd);
 
 // Whether /proc shows `fd`, so that link_unnamed can name it without privileges.
 bool proc_shows(int fd) {
-  struct stat by_fd {}, by_proc {};
+  struct stat by_fd {
+  }, by_proc{};
   return ::fstat(fd, &by_fd) == 0 && ::stat(proc_path_of(fd).c_str(), &by_proc) == 0 &&
          by_fd.st_dev == by_proc.st_dev && by_fd.st_ino == by_proc.st_ino;
 }

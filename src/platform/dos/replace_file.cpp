@@ -6,6 +6,8 @@
 // owned by whoever ran the program, followed any symbolic link (a dangling one that
 // another user planted made root create the file it named), kept a ZEB.CNF that its
 // owner could not read, and left a named temporary when the process was killed.
+#include "platform/dos/replace_file.h"
+
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -19,7 +21,6 @@
 #include <utility>
 
 #include "platform/dos/dos.h"
-#include "platform/dos/replace_file.h"
 #include "platform/dos/replace_target.h"
 
 namespace platform::dos {
@@ -122,7 +123,8 @@ Result<std::unique_ptr<Temporary>> create_temporary(FileOps& ops, const ReplaceT
       temp->drop_name();
       continue;
     }
-    struct stat by_fd {}, by_name {};
+    struct stat by_fd {
+    }, by_name{};
     if (ops.fstatat(fd, "", by_fd, AT_EMPTY_PATH) != 0) return Made::failure(reason(errno));
     const bool named = ops.fstatat(folder, name.c_str(), by_name, AT_SYMLINK_NOFOLLOW) == 0;
     if (!named && errno != ENOENT) return Made::failure(reason(errno));
@@ -140,7 +142,8 @@ Result<std::unique_ptr<Temporary>> create_temporary(FileOps& ops, const ReplaceT
 // reason for refusing.
 Result<bool> keep_owner(FileOps& ops, const Temporary& temp, const struct stat& old) {
   struct stat now {};
-  if (ops.fstatat(temp.fd(), "", now, AT_EMPTY_PATH) != 0) return Result<bool>::failure(reason(errno));
+  if (ops.fstatat(temp.fd(), "", now, AT_EMPTY_PATH) != 0)
+    return Result<bool>::failure(reason(errno));
   const bool other_owner = now.st_uid != old.st_uid;
   const bool other_group = now.st_gid != old.st_gid;
   if (!other_owner && !other_group) return true;
@@ -189,7 +192,8 @@ std::optional<std::string> put_in_place(FileOps& ops, Temporary& temp, const Rep
       }
     }
     if (!temp.named()) return reason(EEXIST);
-    if (ops.renameat(folder, temp.name().c_str(), target.name.c_str(), 0) != 0) return reason(errno);
+    if (ops.renameat(folder, temp.name().c_str(), target.name.c_str(), 0) != 0)
+      return reason(errno);
   }
   temp.drop_name();
   return std::nullopt;

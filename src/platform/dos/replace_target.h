@@ -20,8 +20,7 @@ namespace platform::dos {
 class Descriptor {
  public:
   Descriptor(FileOps& ops, int fd) : ops_(&ops), fd_(fd) {}
-  Descriptor(Descriptor&& other) noexcept
-      : ops_(other.ops_), fd_(std::exchange(other.fd_, -1)) {}
+  Descriptor(Descriptor&& other) noexcept : ops_(other.ops_), fd_(std::exchange(other.fd_, -1)) {}
   Descriptor& operator=(Descriptor&&) = delete;
   ~Descriptor() {
     if (fd_ >= 0) ops_->close(fd_);

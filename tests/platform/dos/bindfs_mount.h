@@ -34,7 +34,7 @@ class BindfsMount {
     if (pid < 0 || ::waitpid(pid, &status, 0) != pid || !WIFEXITED(status) ||
         WEXITSTATUS(status) != 0) {
       why = WIFEXITED(status) && WEXITSTATUS(status) == 127 ? "bindfs is not installed"
-                                                             : "bindfs did not mount";
+                                                            : "bindfs did not mount";
       return std::nullopt;
     }
     BindfsMount mounted(target);

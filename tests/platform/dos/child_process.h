@@ -83,11 +83,12 @@ inline ChildEnd run_as(const OtherUser& user, const std::function<std::string()>
   });
 }
 
-// Kills its own process with SIGKILL at the call with the given index.
+// Kills its own process with SIGKILL at the call with the given index; writes are cut
+// to `write_chunk` bytes, so that a recording of the same calls counts them alike.
 class KillingOps : public HookedFileOps {
  public:
-  KillingOps(std::size_t kill_at, Temporaries temporaries)
-      : HookedFileOps(temporaries, 7), kill_at_(kill_at) {}
+  KillingOps(std::size_t kill_at, Temporaries temporaries, std::size_t write_chunk)
+      : HookedFileOps(temporaries, write_chunk), kill_at_(kill_at) {}
 
  protected:
   bool hook(std::string_view, std::string_view) override {

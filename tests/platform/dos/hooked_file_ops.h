@@ -75,7 +75,8 @@ class HookedFileOps : public platform::dos::FileOps {
   }
   int fsync(int fd) override { return hook("fsync", "") ? -1 : FileOps::fsync(fd); }
   int close(int fd) override {
-    const int closed = FileOps::close(fd);  // the descriptor is gone even when close reports an error
+    const int closed =
+        FileOps::close(fd);  // the descriptor is gone even when close reports an error
     return hook("close", "") ? -1 : closed;
   }
   int renameat(int folder, const char* from, const char* to, unsigned flags) override {

@@ -58,7 +58,8 @@ class ReplaceFileTest : public ::testing::Test {
   }
   std::vector<std::string> folder_names(const std::string& rel) const {
     std::vector<std::string> out;
-    for (const auto& e : fs::directory_iterator(tree / rel)) out.push_back(e.path().filename().string());
+    for (const auto& e : fs::directory_iterator(tree / rel))
+      out.push_back(e.path().filename().string());
     std::sort(out.begin(), out.end());
     return out;
   }
@@ -74,7 +75,9 @@ class ReplaceFileTest : public ::testing::Test {
 // named temporaries of file systems that cannot make those.
 class ReplaceFile : public ReplaceFileTest, public ::testing::WithParamInterface<Temporaries> {
  protected:
-  Dos plain_dos() const { return dos(std::make_shared<FailingOps>(FailingOps::kNone, 0, GetParam())); }
+  Dos plain_dos() const {
+    return dos(std::make_shared<FailingOps>(FailingOps::kNone, 0, GetParam()));
+  }
 };
 
 std::string kind_name(const ::testing::TestParamInfo<Temporaries>& info) {
@@ -105,22 +108,22 @@ TEST_P(ReplaceFile, ModesKeepOnlyPermissionBitsAndTheSecretFileStaysTheOwners) {
     mode_t mask;
     unsigned expected;
   } cases[] = {
-      {FileMode::secret, -1, 022, 0600},        {FileMode::secret, 0644, 022, 0600},
-      {FileMode::secret, 0666, 022, 0600},      {FileMode::secret, 0400, 022, 0600},
-      {FileMode::secret, 0000, 022, 0600},      {FileMode::secret, 0200, 022, 0600},
-      {FileMode::secret, 0100, 022, 0700},      {FileMode::secret, 0750, 022, 0700},
-      {FileMode::secret, 04700, 022, 0700},     {FileMode::secret, 07777, 022, 0700},
-      {FileMode::ordinary, -1, 022, 0644},      {FileMode::ordinary, -1, 077, 0600},
-      {FileMode::ordinary, 0600, 022, 0600},    {FileMode::ordinary, 0755, 022, 0755},
-      {FileMode::ordinary, 0664, 077, 0664},    {FileMode::ordinary, 0000, 022, 0000},
-      {FileMode::ordinary, 04755, 022, 0755},   {FileMode::ordinary, 02775, 022, 0775},
-      {FileMode::ordinary, 01777, 022, 0777},   {FileMode::ordinary, 07777, 022, 0777},
+      {FileMode::secret, -1, 022, 0600},      {FileMode::secret, 0644, 022, 0600},
+      {FileMode::secret, 0666, 022, 0600},    {FileMode::secret, 0400, 022, 0600},
+      {FileMode::secret, 0000, 022, 0600},    {FileMode::secret, 0200, 022, 0600},
+      {FileMode::secret, 0100, 022, 0700},    {FileMode::secret, 0750, 022, 0700},
+      {FileMode::secret, 04700, 022, 0700},   {FileMode::secret, 07777, 022, 0700},
+      {FileMode::ordinary, -1, 022, 0644},    {FileMode::ordinary, -1, 077, 0600},
+      {FileMode::ordinary, 0600, 022, 0600},  {FileMode::ordinary, 0755, 022, 0755},
+      {FileMode::ordinary, 0664, 077, 0664},  {FileMode::ordinary, 0000, 022, 0000},
+      {FileMode::ordinary, 04755, 022, 0755}, {FileMode::ordinary, 02775, 022, 0775},
+      {FileMode::ordinary, 01777, 022, 0777}, {FileMode::ordinary, 07777, 022, 0777},
   };
   const mode_t saved_mask = ::umask(022);
   for (const Case& c : cases) {
-    SCOPED_TRACE(::testing::Message() << (c.mode == FileMode::secret ? "secret" : "ordinary")
-                                      << " over " << std::oct << c.old_mode << " under umask "
-                                      << c.mask);
+    SCOPED_TRACE(::testing::Message()
+                 << (c.mode == FileMode::secret ? "secret" : "ordinary") << " over " << std::oct
+                 << c.old_mode << " under umask " << c.mask);
     ::umask(c.mask);
     fs::remove(tree / "c/zeb/F");
     if (c.old_mode >= 0) {
@@ -147,7 +150,8 @@ TEST_P(ReplaceFile, WhileTheBytesGoInNobodyElseCanReadThem) {
   };
   EXPECT_EQ(replace_file(plain_dos(), "ZEBRUN.BAT", FileMode::ordinary, writer), std::nullopt);
   if (unnamed) {
-    EXPECT_EQ(hidden, std::vector<std::string>{}) << "the temporary has no name until it is complete";
+    EXPECT_EQ(hidden, std::vector<std::string>{})
+        << "the temporary has no name until it is complete";
   } else {
     ASSERT_EQ(hidden.size(), 1u);
     EXPECT_EQ(temporary_mode, 0600u);
@@ -185,8 +189,8 @@ TEST_P(ReplaceFile, AFailureAtAnyCallKeepsTheOldBytesAndLeavesNoTemporary) {
       EXPECT_EQ(folder_names("c/zeb"), placed || replacing ? std::vector<std::string>{"ZEB.CNF"}
                                                            : std::vector<std::string>{});
     }
-    std::set<std::string> expected = {"open_folder", "fstatat", "open_unnamed", "flock", "write",
-                                      "fchmod",      "fsync",   "close"};
+    std::set<std::string> expected = {"open_folder", "fstatat", "open_unnamed", "flock",
+                                      "write",       "fchmod",  "fsync",        "close"};
     if (GetParam() == Temporaries::named) expected.insert("openat");
     if (GetParam() == Temporaries::named || replacing) expected.insert("renameat");
     if (GetParam() == Temporaries::unnamed) expected.insert("link_unnamed");
@@ -357,7 +361,8 @@ TEST_P(ReplaceFile, AnotherUserNeitherTakesOverFilesNorFollowsLinksOfRoot) {
     });
     ASSERT_TRUE(end.exited) << end.said;
     EXPECT_EQ(end.said, c.expected.value_or("saved"));
-    const std::string file = fs::is_symlink(tree / "c/zeb/ZEB.CNF") ? "c/zeb/mine.cnf" : "c/zeb/ZEB.CNF";
+    const std::string file =
+        fs::is_symlink(tree / "c/zeb/ZEB.CNF") ? "c/zeb/mine.cnf" : "c/zeb/ZEB.CNF";
     EXPECT_EQ(tree.read(file), c.bytes_after);
     EXPECT_EQ(owner_of(tree / file), c.owner_after);
     EXPECT_EQ(tree.mode(file), c.mode_after);
@@ -372,7 +377,8 @@ TEST_F(ReplaceFileTest, RefusesWhatIsNoOrdinaryFile) {
   EXPECT_EQ(replace_file(d, "ZEB.CNF", "x", FileMode::secret), "Is a directory");
   EXPECT_EQ(replace_file(d, "ZEBRUN.BAT", "x", FileMode::ordinary), "Not a regular file");
   EXPECT_TRUE(fs::is_character_file("/dev/null"));
-  EXPECT_EQ(replace_file(d, "MISSING\\ZEB.CNF", "x", FileMode::secret), "No such file or directory");
+  EXPECT_EQ(replace_file(d, "MISSING\\ZEB.CNF", "x", FileMode::secret),
+            "No such file or directory");
   EXPECT_EQ(replace_file(d, "E:\\ZEB.CNF", "x", FileMode::secret), "Not a path on a mapped drive");
   EXPECT_EQ(folder_names("c/zeb"), (std::vector<std::string>{"ZEB.CNF", "ZEBRUN.BAT"}));
 }

@@ -25,6 +25,9 @@ using dos_test::FailingOps;
 using dos_test::KillingOps;
 using Temporaries = dos_test::HookedFileOps::Temporaries;
 
+// Writes are cut this short, so that a save has many points to be killed at.
+constexpr std::size_t kWriteChunk = 7;
+
 class StaleTemporariesTest : public ::testing::Test {
  protected:
   dos_test::TempTree tree;
@@ -50,20 +53,13 @@ TEST_F(StaleTemporariesTest, RemovesOnlyTheProgramsOwnStaleTemporaries) {
     Kind kind;
     bool removed;
   } entries[] = {
-      {".ZEB.CNF.123.tmp", Kind::file, true},
-      {".ZEB.CNF.4294967295.tmp", Kind::file, true},
-      {".ZEB.CNF.tmp", Kind::file, false},
-      {".ZEB.CNF..tmp", Kind::file, false},
-      {".ZEB.CNF.12a.tmp", Kind::file, false},
-      {".ZEB.CNF.1.tmp.bak", Kind::file, false},
-      {"ZEB.CNF.123.tmp", Kind::file, false},
-      {".ZEBRUN.BAT.123.tmp", Kind::file, false},
-      {".zeb.cnf.123.tmp", Kind::file, false},
-      {".ZEB.CNF.7.tmp", Kind::folder, false},
-      {".ZEB.CNF.8.tmp", Kind::link, false},
-      {".ZEB.CNF.9.tmp", Kind::fifo, false},
-      {".ZEB.CNF.10.tmp", Kind::second_name, false},
-      {".ZEB.CNF.11.tmp", Kind::held, false},
+      {".ZEB.CNF.123.tmp", Kind::file, true},        {".ZEB.CNF.4294967295.tmp", Kind::file, true},
+      {".ZEB.CNF.tmp", Kind::file, false},           {".ZEB.CNF..tmp", Kind::file, false},
+      {".ZEB.CNF.12a.tmp", Kind::file, false},       {".ZEB.CNF.1.tmp.bak", Kind::file, false},
+      {"ZEB.CNF.123.tmp", Kind::file, false},        {".ZEBRUN.BAT.123.tmp", Kind::file, false},
+      {".zeb.cnf.123.tmp", Kind::file, false},       {".ZEB.CNF.7.tmp", Kind::folder, false},
+      {".ZEB.CNF.8.tmp", Kind::link, false},         {".ZEB.CNF.9.tmp", Kind::fifo, false},
+      {".ZEB.CNF.10.tmp", Kind::second_name, false}, {".ZEB.CNF.11.tmp", Kind::held, false},
       {".ZEB.CNF.12.tmp", Kind::foreign, false},
   };
   const std::optional<dos_test::OtherUser> other = dos_test::other_user();
@@ -72,10 +68,17 @@ TEST_F(StaleTemporariesTest, RemovesOnlyTheProgramsOwnStaleTemporaries) {
   for (const Entry& e : entries) {
     const fs::path p = tree / "c/zeb" / e.name;
     switch (e.kind) {
-      case Kind::folder: fs::create_directory(p); break;
-      case Kind::link: fs::create_symlink("ZEB.CNF", p); break;
-      case Kind::fifo: ASSERT_EQ(::mkfifo(p.c_str(), 0600), 0); break;
-      default: tree.write("c/zeb/" + std::string(e.name), "stale");
+      case Kind::folder:
+        fs::create_directory(p);
+        break;
+      case Kind::link:
+        fs::create_symlink("ZEB.CNF", p);
+        break;
+      case Kind::fifo:
+        ASSERT_EQ(::mkfifo(p.c_str(), 0600), 0);
+        break;
+      default:
+        tree.write("c/zeb/" + std::string(e.name), "stale");
     }
     if (e.kind == Kind::second_name) fs::create_hard_link(p, tree / "c/zeb/KEEP.ME");
     if (e.kind == Kind::held) {  // as a replacement still running holds its temporary
@@ -140,7 +143,7 @@ TEST_P(StaleTemporaries, ACleanRunAfterASigkillAtAnyCallLeavesOnlyTheFile) {
     };
     // The calls of a save that is not killed, to name the points where one is.
     lay_out();
-    auto recorder = std::make_shared<FailingOps>(FailingOps::kNone, 0, GetParam(), 7);
+    auto recorder = std::make_shared<FailingOps>(FailingOps::kNone, 0, GetParam(), kWriteChunk);
     ASSERT_EQ(replace_file(dos(recorder), "ZEB.CNF", new_bytes, FileMode::secret), std::nullopt);
     const std::vector<dos_test::FileCall> calls = recorder->calls();
 
@@ -148,7 +151,7 @@ TEST_P(StaleTemporaries, ACleanRunAfterASigkillAtAnyCallLeavesOnlyTheFile) {
     for (std::size_t n = 0; n <= calls.size(); ++n) {
       lay_out();
       const dos_test::ChildEnd end = dos_test::run_in_child([&] {
-        auto ops = std::make_shared<KillingOps>(n, GetParam());
+        auto ops = std::make_shared<KillingOps>(n, GetParam(), kWriteChunk);
         return replace_file(dos(ops), "ZEB.CNF", new_bytes, FileMode::secret).value_or("saved");
       });
       if (n == calls.size()) {
@@ -204,17 +207,18 @@ TEST_F(StaleTemporariesTest, AKillOnAFileSystemWithoutUnnamedFilesIsCleanedUpAft
   const auto mounted = dos_test::BindfsMount::make(tree / "source", tree / "c", why);
   if (!mounted) GTEST_SKIP() << why;
   tree.write("c/zeb/ZEB.CNF", "old");
-  auto recorder = std::make_shared<FailingOps>(FailingOps::kNone, 0, Temporaries::unnamed, 7);
+  auto recorder =
+      std::make_shared<FailingOps>(FailingOps::kNone, 0, Temporaries::unnamed, kWriteChunk);
   ASSERT_EQ(replace_file(dos(recorder), "ZEB.CNF", "new", FileMode::secret), std::nullopt);
   const auto& calls = recorder->calls();
-  const auto first_write = std::find_if(calls.begin(), calls.end(),
-                                        [](const dos_test::FileCall& c) { return c.call == "write"; });
+  const auto first_write = std::find_if(
+      calls.begin(), calls.end(), [](const dos_test::FileCall& c) { return c.call == "write"; });
   ASSERT_NE(first_write, calls.end());
   tree.write("c/zeb/ZEB.CNF", "old");
 
   const dos_test::ChildEnd end = dos_test::run_in_child([&] {
     const auto index = static_cast<std::size_t>(first_write - calls.begin());
-    auto ops = std::make_shared<KillingOps>(index, Temporaries::unnamed);
+    auto ops = std::make_shared<KillingOps>(index, Temporaries::unnamed, kWriteChunk);
     return replace_file(dos(ops), "ZEB.CNF", "new", FileMode::secret).value_or("saved");
   });
   ASSERT_TRUE(end.killed) << end.said;
