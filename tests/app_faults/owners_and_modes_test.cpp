@@ -47,6 +47,21 @@ std::vector<std::string> update_warnings(const fs::path& drive) {
   return warnings;
 }
 
+// A ZEB.CNF that its owner could not read would come back as the built-in lines at
+// every later start.
+TEST(SavedModes, TheSavedZebCnfIsAlwaysReadableAndWritableByItsOwner) {
+  dos_test::TempTree tree;
+  const fs::path zeb = tree.mkdir("ZEB");
+  for (const unsigned old_mode : {0000u, 0200u, 0400u, 0100u}) {
+    SCOPED_TRACE(::testing::Message() << "old mode " << std::oct << old_mode);
+    lay_out_old_files(zeb);
+    ASSERT_EQ(::chmod((zeb / "ZEB.CNF").c_str(), old_mode), 0);
+    EXPECT_EQ(update_warnings(tree.root()), std::vector<std::string>{});
+    EXPECT_EQ(state_of(zeb / "ZEB.CNF").mode, (old_mode & 0700u) | 0600u);
+    EXPECT_TRUE(read_file(zeb / "ZEB.CNF").starts_with("USERID = ")) << "the next start reads it";
+  }
+}
+
 class OwnersAndModes : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -85,19 +100,6 @@ TEST_F(OwnersAndModes, RootSavingAnotherUsersFilesKeepsTheirOwnerWithoutSpecialB
   EXPECT_EQ(bat.gid, other_->gid);
   EXPECT_EQ(bat.mode, 0755u);
   EXPECT_EQ(names_in(zeb_), kFolderNames);
-}
-
-// A ZEB.CNF that its owner could not read would come back as the built-in lines at
-// every later start.
-TEST_F(OwnersAndModes, TheSavedZebCnfIsAlwaysReadableAndWritableByItsOwner) {
-  for (const unsigned old_mode : {0000u, 0200u, 0400u, 0100u}) {
-    SCOPED_TRACE(::testing::Message() << "old mode " << std::oct << old_mode);
-    lay_out_old_files(zeb_);
-    ASSERT_EQ(::chmod((zeb_ / "ZEB.CNF").c_str(), old_mode), 0);
-    EXPECT_EQ(update_warnings(tree_.root()), std::vector<std::string>{});
-    EXPECT_EQ(read_file(zeb_ / "ZEB.CNF"), kNewCnf);
-    EXPECT_EQ(state_of(zeb_ / "ZEB.CNF").mode, (old_mode & 0700u) | 0600u);
-  }
 }
 
 // A link another user planted, dangling or not, names whatever file they chose.

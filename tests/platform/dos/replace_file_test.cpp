@@ -132,6 +132,7 @@ TEST_P(ReplaceFile, ModesKeepOnlyPermissionBitsAndTheSecretFileStaysTheOwners) {
     }
     EXPECT_EQ(replace_file(plain_dos(), "F", "new", c.mode), std::nullopt);
     EXPECT_EQ(tree.mode("c/zeb/F"), c.expected);
+    ::chmod((tree / "c/zeb/F").c_str(), 0600);  // a file of mode 0 is unreadable without root
     EXPECT_EQ(tree.read("c/zeb/F"), "new");
   }
   ::umask(saved_mask);
