@@ -123,8 +123,8 @@ Result<std::unique_ptr<Temporary>> create_temporary(FileOps& ops, const ReplaceT
       temp->drop_name();
       continue;
     }
-    struct stat by_fd {
-    }, by_name{};
+    struct stat by_fd {};
+    struct stat by_name {};
     if (ops.fstatat(fd, "", by_fd, AT_EMPTY_PATH) != 0) return Made::failure(reason(errno));
     const bool named = ops.fstatat(folder, name.c_str(), by_name, AT_SYMLINK_NOFOLLOW) == 0;
     if (!named && errno != ENOENT) return Made::failure(reason(errno));
