@@ -69,7 +69,7 @@ std::optional<std::int64_t> HelpFile::find_by_name(std::string_view name) {
 
 void HelpFile::note_read(std::size_t bytes) {
   unchecked_bytes_ += static_cast<std::int64_t>(bytes);
-  if (!should_stop_ || unchecked_bytes_ < kStopCheckBytes) return;
+  if (!should_stop_ || unchecked_bytes_ < check_every_) return;
   unchecked_bytes_ = 0;
   if (should_stop_()) stopped_ = true;
 }

@@ -46,7 +46,7 @@ struct HelpLine {
 // unwind from the reader (which holds nothing that needs cleaning up).
 using StopCheck = std::function<bool()>;
 
-// The most bytes the reader takes from the file between two questions to its
+// How many bytes the reader takes from the file between two questions to its
 // StopCheck: under a millisecond of reading, far below what a person notices.
 inline constexpr std::int64_t kStopCheckBytes = 64 * 1024;
 
@@ -58,13 +58,14 @@ struct PagePosition {
 
 // Lookups and line reading over an open help file. The file stays the caller's.
 //
-// With a StopCheck, every lookup, page turn and line read asks it after each
-// kStopCheckBytes read. Once it says stop, the HelpFile stays stopped and reads no
-// more: lookups find nothing, a turn moves nowhere and every line is an end.
+// With a StopCheck, every lookup, page turn and line read asks it each time another
+// `check_every` bytes have been read. Once it says stop, the HelpFile stays stopped and
+// reads no more: lookups find nothing, a turn moves nowhere and every line is an end.
 class HelpFile {
  public:
-  explicit HelpFile(platform::dos::BinaryFile& file, StopCheck should_stop = {})
-      : file_(file), should_stop_(std::move(should_stop)) {}
+  explicit HelpFile(platform::dos::BinaryFile& file, StopCheck should_stop = {},
+                    std::int64_t check_every = kStopCheckBytes)
+      : file_(file), should_stop_(std::move(should_stop)), check_every_(check_every) {}
 
   // Whether the StopCheck has said stop: what the last call answered is then not a
   // property of the file ("not found" may just mean "not looked at").
@@ -102,13 +103,14 @@ class HelpFile {
   template <typename Matches>
   std::optional<std::int64_t> find(bool require_header_mark, Matches matches);
   bool move_to_text(std::int32_t offset);
-  // Counts what was read and asks the StopCheck each time another kStopCheckBytes
-  // have gone by. The read that made it say stop is still used; the next one is not
+  // Counts what was read and asks the StopCheck each time another `check_every_`
+  // bytes have gone by. The read that made it say stop is still used; the next one is not
   // made.
   void note_read(std::size_t bytes);
 
   platform::dos::BinaryFile& file_;
   StopCheck should_stop_;
+  std::int64_t check_every_;
   std::int64_t unchecked_bytes_ = 0;
   bool stopped_ = false;
 };

@@ -149,6 +149,27 @@ TEST(StopCheck, ASmallFileIsNeverHeldUpAndAnAbsentCheckNeverStops) {
   EXPECT_EQ(sparse->tell(), 16 * kStopCheckBytes) << "the scan reads to the end of the file";
 }
 
+// The stretch between two checks can be made shorter (the fuzz target does, to stop in
+// small files). The read that made the check say stop still counts; the next is not made.
+TEST(StopCheck, AShorterStretchStopsAfterTheReadThatPassedIt) {
+  testing_support::MemoryFile file(worked_example());
+  int calls = 0;
+  HelpFile help(
+      file,
+      [&] {
+        ++calls;
+        return true;
+      },
+      50);
+  // Header (4 bytes) and record 1 (36): 40; record 6 (36) passes 50 and still matches.
+  EXPECT_EQ(help.find_by_number(6), 178);
+  EXPECT_TRUE(help.stopped());
+  EXPECT_EQ(calls, 1);
+  const std::size_t requests = file.requests();
+  EXPECT_EQ(help.read_line().kind, LineKind::end);
+  EXPECT_EQ(file.requests(), requests);
+}
+
 // The check may end the work by throwing (as the keyboard does for a terminating
 // signal); the reader lets it through untouched.
 TEST(StopCheck, AnExceptionFromTheCheckUnwindsThroughTheReader) {
