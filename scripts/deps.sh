@@ -2,7 +2,7 @@
 # Installs the Debian packages that building and testing need, when any is missing.
 # As root it runs apt-get; otherwise it prints the one line to run and fails.
 set -euo pipefail
-packages=(cmake g++ make pkg-config libncurses-dev libgtest-dev libvterm-dev dosbox)
+packages=(cmake g++ make pkg-config libncurses-dev libgtest-dev libvterm-dev dosbox bindfs)
 # `deps.sh fuzz`: also clang with its libFuzzer and sanitizer runtimes.
 if [ "${1:-}" = fuzz ]; then packages+=(clang libclang-rt-dev); fi
 missing=()

@@ -17,9 +17,7 @@ Category little_endian_16(const char* p) {
 }
 
 // A name field without its NUL is taken whole rather than read past.
-std::string_view name_in_field(std::string_view field) {
-  return field.substr(0, field.find('\0'));
-}
+std::string_view name_in_field(std::string_view field) { return field.substr(0, field.find('\0')); }
 
 bool begins_with(std::string_view bytes, std::string_view marker) {
   return bytes.substr(0, marker.size()) == marker;
@@ -29,14 +27,16 @@ bool begins_with(std::string_view bytes, std::string_view marker) {
 
 template <typename Matches>
 std::optional<std::int64_t> HelpFile::find(bool require_header_mark, Matches matches) {
-  if (!file_.seek(0)) return std::nullopt;
+  if (stopped_ || !file_.seek(0)) return std::nullopt;
   bool hit_eof = false;
   const std::string header = file_.read_line(kPieceBytes, hit_eof);
+  note_read(header.size());
   if (require_header_mark && !begins_with(header, "*I")) return std::nullopt;
 
   // One record at a time: the index may be as long as the file.
-  for (;;) {
+  while (!stopped_) {
     const std::string raw = file_.read(kRecordBytes);
+    note_read(raw.size());
     if (raw.size() < kRecordBytes) return std::nullopt;
     const Record record{
         little_endian_16(raw.data()),
@@ -49,6 +49,7 @@ std::optional<std::int64_t> HelpFile::find(bool require_header_mark, Matches mat
       return record.offset;
     }
   }
+  return std::nullopt;
 }
 
 bool HelpFile::move_to_text(std::int32_t offset) {
@@ -66,9 +67,18 @@ std::optional<std::int64_t> HelpFile::find_by_name(std::string_view name) {
   return find(false, [name](const Record& r) { return r.name == name; });
 }
 
+void HelpFile::note_read(std::size_t bytes) {
+  unchecked_bytes_ += static_cast<std::int64_t>(bytes);
+  if (!should_stop_ || unchecked_bytes_ < check_every_) return;
+  unchecked_bytes_ = 0;
+  if (should_stop_()) stopped_ = true;
+}
+
 HelpLine HelpFile::read_line() {
+  if (stopped_) return {LineKind::end, {}};
   bool hit_eof = false;
   HelpLine line{LineKind::text, file_.read_line(kPieceBytes, hit_eof)};
+  note_read(line.bytes.size());
   if (hit_eof || begins_with(line.bytes, "*E")) {
     line.kind = LineKind::end;
   } else if (begins_with(line.bytes, "*P")) {
@@ -78,7 +88,7 @@ HelpLine HelpFile::read_line() {
 }
 
 PagePosition HelpFile::turn_to_page(std::int64_t category_start, int wanted_page) {
-  if (!file_.seek(category_start)) return {0, file_.tell()};
+  if (stopped_ || !file_.seek(category_start)) return {0, file_.tell()};
   PagePosition reached{0, category_start};
   while (reached.page < wanted_page) {
     const HelpLine line = read_line();

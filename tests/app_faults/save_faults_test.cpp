@@ -1,7 +1,8 @@
 // Saves that fail part way: every call of the file replacement failed in turn, once
-// per run, until a run gets through. Whatever fails, each file is its old bytes or
-// its complete new bytes, no temporary is left, the warning names the file, and the
-// changes are still there to be saved.
+// per run, until a run gets through, with unnamed temporaries and with named ones.
+// Whatever fails, each file is its old bytes or its complete new bytes, no temporary
+// is left, the warning names the file, and the changes are still there to be saved;
+// a call that fails once the file holds its new bytes (the folder sync) spoils nothing.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -31,6 +32,7 @@ struct Outcome {
   bool failed = false;        // whether the chosen call was reached and failed
   std::string failed_call;
   std::string failed_file;
+  bool failed_after_placing = false;
 };
 
 enum class SavePath {
@@ -38,11 +40,12 @@ enum class SavePath {
   exit_save,    // ESC in the main menu, "Save Configuration? " answered Y
 };
 
-Outcome run_with_fault(SavePath path, std::optional<std::size_t> fail_at) {
+Outcome run_with_fault(SavePath path, std::optional<std::size_t> fail_at,
+                       Temporaries temporaries = Temporaries::unnamed) {
   dos_test::TempTree tree;
   tree.mkdir("ZEB");
   lay_out_old_files(tree / "ZEB");
-  auto injector = std::make_shared<FaultInjector>(fail_at);
+  auto injector = std::make_shared<FaultInjector>(fail_at, temporaries);
   HeadlessRun run(tree.root(), injector);
   Outcome out;
   auto& kb = run.keyboard;
@@ -70,6 +73,7 @@ Outcome run_with_fault(SavePath path, std::optional<std::size_t> fail_at) {
   out.failed = injector->failed();
   out.failed_call = injector->failed_call();
   out.failed_file = injector->failed_file();
+  out.failed_after_placing = injector->failed_after_placing();
   return out;
 }
 
@@ -91,19 +95,24 @@ void expect_warning_for(const Outcome& o, std::string_view file) {
 // Runs the save once per call index, failing that call, until a run needs no failure.
 // Returns the calls that were failed ("write of ZEB.CNF", ...).
 std::set<std::string> fail_every_call_in_turn(
-    SavePath path, const std::function<void(const Outcome&)>& after_failure) {
+    SavePath path, Temporaries temporaries,
+    const std::function<void(const Outcome&)>& after_failure) {
   std::set<std::string> failed_calls;
   for (std::size_t n = 0; n < kMaxCalls; ++n) {
-    const Outcome o = run_with_fault(path, n);
-    if (!o.failed) {
-      SCOPED_TRACE("no call failed: the save went through");
+    const Outcome o = run_with_fault(path, n, temporaries);
+    if (!o.failed || o.failed_after_placing) {
+      SCOPED_TRACE(o.failed
+                       ? "call " + std::to_string(n) + " failed after the swap: " + o.failed_call
+                       : "no call failed");
+      failed_calls.insert(o.failed_call);
       EXPECT_TRUE(o.ended);
       EXPECT_EQ(o.cnf, kNewCnf);
       EXPECT_EQ(o.bat, kNewBat);
       EXPECT_EQ(o.names, kFolderNames);
       EXPECT_EQ(o.warning, "");
       EXPECT_FALSE(o.asked_after);
-      return failed_calls;
+      if (!o.failed || ::testing::Test::HasFailure()) return failed_calls;
+      continue;
     }
     SCOPED_TRACE("call " + std::to_string(n) + " failed: " + o.failed_call);
     failed_calls.insert(o.failed_call);
@@ -118,26 +127,44 @@ std::set<std::string> fail_every_call_in_turn(
 }
 
 // Every kind of call of both replacements was among the failed ones.
-void expect_every_kind_failed(const std::set<std::string>& failed_calls) {
+void expect_every_kind_failed(const std::set<std::string>& failed_calls, Temporaries temporaries) {
+  std::vector<const char*> calls = {"open_folder", "fstatat", "open_unnamed", "flock", "write",
+                                    "fchmod",      "fsync",   "renameat",     "close"};
+  calls.push_back(temporaries == Temporaries::unnamed ? "link_unnamed" : "openat");
   for (std::string_view file : {kCnf, kBat})
-    for (const char* call : {"open", "write", "fchmod", "fsync", "close", "rename"})
+    for (const char* call : calls)
       EXPECT_TRUE(failed_calls.contains(std::string(call) + " of " + std::string(file)))
           << call << " of " << file;
 }
 
-TEST(SaveFaults, UpdateFromTheMenuFailingAtEveryCall) {
-  expect_every_kind_failed(fail_every_call_in_turn(SavePath::menu_update, [](const Outcome& o) {
-    EXPECT_TRUE(o.asked_after) << "the changes were not saved, yet the exit did not ask";
-  }));
+class SaveFaults : public ::testing::TestWithParam<Temporaries> {};
+
+INSTANTIATE_TEST_SUITE_P(Temporaries, SaveFaults,
+                         ::testing::Values(Temporaries::unnamed, Temporaries::named),
+                         [](const ::testing::TestParamInfo<Temporaries>& param) {
+                           return param.param == Temporaries::unnamed ? "UnnamedTemporaries"
+                                                                      : "NamedTemporaries";
+                         });
+
+TEST_P(SaveFaults, UpdateFromTheMenuFailingAtEveryCall) {
+  expect_every_kind_failed(
+      fail_every_call_in_turn(SavePath::menu_update, GetParam(),
+                              [](const Outcome& o) {
+                                EXPECT_TRUE(o.asked_after)
+                                    << "the changes were not saved, yet the exit did not ask";
+                              }),
+      GetParam());
 }
 
-TEST(SaveFaults, SaveAtTheExitFailingAtEveryCall) {
-  expect_every_kind_failed(fail_every_call_in_turn(
-      SavePath::exit_save, [](const Outcome& o) { EXPECT_TRUE(o.asked_before); }));
+TEST_P(SaveFaults, SaveAtTheExitFailingAtEveryCall) {
+  expect_every_kind_failed(
+      fail_every_call_in_turn(SavePath::exit_save, GetParam(),
+                              [](const Outcome& o) { EXPECT_TRUE(o.asked_before); }),
+      GetParam());
 }
 
-TEST(SaveFaults, AFailedSaveAtTheExitAsksAgain) {
-  const Outcome o = run_with_fault(SavePath::exit_save, 1);  // the first write of ZEB.CNF
+TEST(ExitSaveFault, AFailedSaveAtTheExitAsksAgain) {
+  const Outcome o = run_with_fault(SavePath::exit_save, 1);  // the look at ZEB.CNF
   ASSERT_TRUE(o.failed);
   expect_warning_for(o, kCnf);
   EXPECT_TRUE(o.asked_after);

@@ -15,15 +15,19 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Makes every open of a new file fail, as a read-only folder does for the owner.
+// Makes every new file fail, as a read-only folder does for the owner.
 class ReadOnlyFolder : public platform::dos::FileOps {
  public:
-  int open(const char* path, int flags, unsigned mode) override {
+  int open_unnamed(int, unsigned) override {
+    errno = EROFS;
+    return -1;
+  }
+  int openat(int folder, const char* name, int flags, unsigned mode) override {
     if ((flags & O_CREAT) != 0) {
       errno = EROFS;
       return -1;
     }
-    return FileOps::open(path, flags, mode);
+    return FileOps::openat(folder, name, flags, mode);
   }
 };
 

@@ -6,14 +6,21 @@
 #include <cstdint>
 #include <map>
 #include <optional>
+#include <set>
+#include <utility>
 
 #include "help/reader.h"
+#include "wrap.h"
 
 namespace helpgen {
 
 namespace {
 
 constexpr std::string_view kLineEnd = "\r\n";
+// A line's bytes with its carets, its line end left out.
+constexpr std::size_t kMaxLineBytes = help::kPieceBytes - kLineEnd.size();
+// The footer's row and the blank row above it.
+constexpr std::size_t kFooterRows = 2;
 
 struct TextLine {
   int source_line;
@@ -62,14 +69,23 @@ void append_le(std::string& out, std::uint32_t v, int bytes) {
   for (int i = 0; i < bytes; ++i) out.push_back(static_cast<char>((v >> (8 * i)) & 0xFF));
 }
 
+// What the last text line of the page was, so that a paragraph and a table never meet
+// without a blank row between them.
+enum class Block { none, paragraph, table };
+
 class Compiler {
  public:
   CompiledHelp run(std::string_view source);
 
  private:
   void take_line(int line, std::string_view text);
+  void take_directive(int line, std::string_view text);
   void begin_topic(int line, std::string_view arguments);
-  void add_text_line(int line, std::string_view text);
+  void keep_phrase(int line, std::string_view phrase);
+  void set_footer(int line, std::string_view text);
+  TextLine checked_line(int line, std::string_view text);
+  void add_table_line(int line, std::string_view text);
+  void end_paragraph();
   void finish_page();
   void resolve_cross_refs();
   std::string file_bytes() const;
@@ -78,6 +94,10 @@ class Compiler {
   std::vector<Topic> topics_;
   std::map<help::Category, int> number_lines_;
   std::map<std::string, int, std::less<>> name_lines_;
+  std::vector<std::string> kept_phrases_;
+  std::optional<TextLine> footer_;
+  std::vector<SourceText> paragraph_;
+  Block last_block_ = Block::none;
   std::vector<SourceError> errors_;
 };
 
@@ -90,6 +110,7 @@ CompiledHelp Compiler::run(std::string_view source) {
     if (!text.empty() && text.back() == '\r') text.remove_suffix(1);
     take_line(++line, text);
   }
+  end_paragraph();
   finish_page();
   resolve_cross_refs();
   CompiledHelp out;
@@ -107,27 +128,71 @@ CompiledHelp Compiler::run(std::string_view source) {
 
 void Compiler::take_line(int line, std::string_view text) {
   if (text.starts_with("@#")) return;
-  if (text.starts_with("@")) {
-    const std::string_view word = text.substr(0, text.find(' '));
-    const std::string_view rest = text.substr(word.size());
-    if (word == "@topic") {
-      finish_page();
-      begin_topic(line, rest);
-    } else if (word == "@page") {
-      if (topics_.empty()) return error(line, "@page before the first @topic");
-      if (!trim(rest).empty()) return error(line, "@page takes nothing after it");
-      finish_page();
-      topics_.back().pages.emplace_back();
-    } else {
-      error(line, "unknown directive \"" + std::string(word) + "\"");
-    }
-    return;
-  }
+  if (text.starts_with("@")) return take_directive(line, text);
+  text = trim_end(text);
   if (topics_.empty()) {
-    if (!trim(text).empty()) error(line, "text before the first @topic");
+    if (!text.empty()) error(line, "text before the first @topic");
     return;
   }
-  add_text_line(line, trim_end(text));
+  if (text.empty()) {
+    end_paragraph();
+    // Empty rows stand as written; those at the end of a page are dropped there.
+    topics_.back().pages.back().lines.push_back({line, {}, {}});
+    last_block_ = Block::none;
+  } else if (text.front() == ' ') {
+    if (last_block_ == Block::paragraph)
+      error(line, "a blank line must separate this table line from the paragraph above");
+    end_paragraph();
+    add_table_line(line, text);
+  } else {
+    if (last_block_ == Block::table)
+      error(line, "a blank line must separate this paragraph from the table above");
+    paragraph_.push_back({line, std::string(text)});
+    last_block_ = Block::paragraph;
+  }
+}
+
+void Compiler::take_directive(int line, std::string_view text) {
+  const std::string_view word = text.substr(0, text.find(' '));
+  const std::string_view rest = text.substr(word.size());
+  if (word == "@topic") {
+    end_paragraph();
+    finish_page();
+    begin_topic(line, rest);
+  } else if (word == "@page") {
+    if (topics_.empty()) return error(line, "@page before the first @topic");
+    if (!trim(rest).empty()) return error(line, "@page takes nothing after it");
+    end_paragraph();
+    finish_page();
+    topics_.back().pages.emplace_back();
+  } else if (word == "@keep" || word == "@footer") {
+    if (!topics_.empty()) return error(line, std::string(word) + " after the first @topic");
+    if (word == "@keep")
+      keep_phrase(line, trim(rest));
+    else
+      set_footer(line, trim(rest));
+  } else {
+    error(line, "unknown directive \"" + std::string(word) + "\"");
+  }
+  last_block_ = Block::none;
+}
+
+void Compiler::keep_phrase(int line, std::string_view phrase) {
+  if (phrase.find(' ') == std::string_view::npos)
+    return error(line, "@keep needs a phrase of two or more words");
+  if (const auto bad = unprintable(phrase))
+    return error(line,
+                 "the phrase holds byte " + hex_byte(*bad) + ", which is not printable ASCII");
+  if (phrase.find_first_of("^\"") != std::string_view::npos)
+    return error(line, "a kept phrase holds no caret and no quotation mark");
+  kept_phrases_.emplace_back(phrase);
+}
+
+void Compiler::set_footer(int line, std::string_view text) {
+  if (footer_) return error(line, "a second @footer");
+  if (text.empty()) return error(line, "@footer needs its text");
+  if (shown_words(text) < 2) error(line, "a row of one word");
+  footer_ = checked_line(line, text);
 }
 
 void Compiler::begin_topic(int line, std::string_view arguments) {
@@ -139,12 +204,11 @@ void Compiler::begin_topic(int line, std::string_view arguments) {
       std::from_chars(number_text.data(), number_text.data() + number_text.size(), number);
   // The topic is kept whatever is wrong with it, so its text is checked all the same.
   topics_.push_back({line, 0, std::string(name), {Page{}}});
-  if (number_text.empty() || name.empty())
-    return error(line, "@topic needs a number and a name");
+  if (number_text.empty() || name.empty()) return error(line, "@topic needs a number and a name");
   if (ec != std::errc() || end != number_text.data() + number_text.size() || number < INT16_MIN ||
       number > INT16_MAX)
-    return error(line, "\"" + std::string(number_text) +
-                           "\" is not a category number from -32768 to 32767");
+    return error(
+        line, "\"" + std::string(number_text) + "\" is not a category number from -32768 to 32767");
   topics_.back().number = static_cast<help::Category>(number);
   if (name.size() > help::kMaxNameChars)
     error(line, "name \"" + std::string(name) + "\" has " + std::to_string(name.size()) +
@@ -165,7 +229,7 @@ void Compiler::begin_topic(int line, std::string_view arguments) {
                     std::to_string(it->second));
 }
 
-void Compiler::add_text_line(int line, std::string_view text) {
+TextLine Compiler::checked_line(int line, std::string_view text) {
   TextLine out{line, std::string(text), {}};
   if (const auto bad = unprintable(text))
     error(line, "byte " + hex_byte(*bad) + " is not printable ASCII");
@@ -185,8 +249,7 @@ void Compiler::add_text_line(int line, std::string_view text) {
       ++shown;
     } else if (i + 1 < text.size() && text[i + 1] == '^') {
       if (open_at != kClosed && !caret_inside) {
-        error(line, "a caret inside the cross-reference at column " +
-                        std::to_string(open_at + 1));
+        error(line, "a caret inside the cross-reference at column " + std::to_string(open_at + 1));
         caret_inside = true;
       }
       ++shown;
@@ -203,20 +266,47 @@ void Compiler::add_text_line(int line, std::string_view text) {
                     " is not closed on its line");
   if (shown > help::kMaxShownCharsPerLine)
     error(line, "the line shows " + std::to_string(shown) + " characters; at most 61 fit a row");
-  if (text.size() + kLineEnd.size() > help::kPieceBytes)
+  if (text.size() > kMaxLineBytes)
     error(line, "the line takes " + std::to_string(text.size() + kLineEnd.size()) +
                     " bytes with its carets and CR LF; at most 79 are read as one line");
-  topics_.back().pages.back().lines.push_back(std::move(out));
+  return out;
+}
+
+void Compiler::add_table_line(int line, std::string_view text) {
+  if (shown_words(text) < 2) error(line, "a row of one word");
+  topics_.back().pages.back().lines.push_back(checked_line(line, text));
+  last_block_ = Block::table;
+}
+
+void Compiler::end_paragraph() {
+  if (paragraph_.empty()) return;
+  std::vector<WrapProblem> problems;
+  std::vector<Word> words = split_words(paragraph_, problems);
+  keep_phrases_together(words, kept_phrases_);
+  keep_cross_references_with_their_lead(words);
+  const std::vector<Row> rows = wrap(words, help::kMaxShownCharsPerLine, kMaxLineBytes, problems);
+  for (const WrapProblem& p : problems) error(p.line, p.message);
+  for (const Row& row : rows)
+    topics_.back().pages.back().lines.push_back(checked_line(row.line, row.text));
+  paragraph_.clear();
 }
 
 void Compiler::finish_page() {
   if (topics_.empty()) return;
   std::vector<TextLine>& lines = topics_.back().pages.back().lines;
   while (!lines.empty() && lines.back().text.empty()) lines.pop_back();
-  if (lines.size() > help::kMaxLinesPerPage)
-    error(lines[help::kMaxLinesPerPage].source_line,
-          "the page has " + std::to_string(lines.size()) +
-              " lines; at most 17 fit the help window (use @page)");
+  const std::size_t room = help::kMaxLinesPerPage - (footer_ ? kFooterRows : 0);
+  if (lines.size() > room)
+    error(lines[room].source_line,
+          "the page has " + std::to_string(lines.size()) + " lines; at most " +
+              std::to_string(room) + (footer_ ? " fit above the footer" : " fit the help window") +
+              " (use @page)");
+  if (footer_) {
+    // The footer stands on the window's last row, in the same place on every page.
+    lines.resize(std::max(lines.size(), help::kMaxLinesPerPage - 1),
+                 {footer_->source_line, {}, {}});
+    lines.push_back(*footer_);
+  }
   std::size_t refs = 0;
   for (const TextLine& l : lines) {
     const std::size_t before = refs;
@@ -227,11 +317,13 @@ void Compiler::finish_page() {
 }
 
 void Compiler::resolve_cross_refs() {
+  // The footer stands on every page, but its mistakes are told once.
+  std::set<std::pair<int, std::string>> told;
   for (const Topic& topic : topics_)
     for (const Page& page : topic.pages)
       for (const TextLine& line : page.lines)
         for (const std::string& name : line.cross_refs)
-          if (!name_lines_.contains(name))
+          if (!name_lines_.contains(name) && told.emplace(line.source_line, name).second)
             error(line.source_line, "cross-reference \"" + name + "\" names no topic");
 }
 

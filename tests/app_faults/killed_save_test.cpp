@@ -1,0 +1,89 @@
+// The whole program killed with SIGKILL at each call of its update in turn, then the
+// next run: each file is its old bytes or its complete new ones after the kill, the
+// cleanup of stale temporaries leaves the folder as it was, and the next update saves.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <set>
+#include <string>
+
+#include "app_faults/fault_injector.h"
+#include "app_faults/headless_run.h"
+#include "platform/dos/child_process.h"
+#include "platform/dos/temp_tree.h"
+
+namespace app_faults {
+namespace {
+
+// The keys of one update from the menu and the end without a second save.
+void script_update(HeadlessRun& run) { run.keyboard.keys({'x', 'x', 'u', 'x', 'x', 'q', 'n'}); }
+
+class KilledSave : public ::testing::TestWithParam<Temporaries> {};
+
+INSTANTIATE_TEST_SUITE_P(Temporaries, KilledSave,
+                         ::testing::Values(Temporaries::unnamed, Temporaries::named),
+                         [](const ::testing::TestParamInfo<Temporaries>& param) {
+                           return param.param == Temporaries::unnamed ? "UnnamedTemporaries"
+                                                                      : "NamedTemporaries";
+                         });
+
+TEST_P(KilledSave, TheNextRunFindsWholeFilesAndLeavesNoTemporary) {
+  dos_test::TempTree tree;
+  const fs::path zeb = tree.mkdir("ZEB");
+  // The calls of an update that is not killed, cut into the same writes, to know the
+  // points to kill at.
+  lay_out_old_files(zeb);
+  const auto recorder = std::make_shared<dos_test::FailingOps>(
+      dos_test::FailingOps::kNone, 0, GetParam(), FaultInjector::kWriteChunk);
+  {
+    HeadlessRun run(tree.root(), recorder);
+    script_update(run);
+    ASSERT_TRUE(run.run());
+  }
+  const std::size_t call_count = recorder->calls().size();
+  ASSERT_GT(call_count, 20u);
+
+  std::size_t left_a_temporary = 0;
+  for (std::size_t n = 0; n < call_count; ++n) {
+    SCOPED_TRACE("killed at call " + std::to_string(n) + ": " + recorder->calls()[n].call + " " +
+                 recorder->calls()[n].name);
+    lay_out_old_files(zeb);
+    const dos_test::ChildEnd end = dos_test::run_in_child([&] {
+      HeadlessRun run(tree.root(), std::make_shared<dos_test::KillingOps>(
+                                       n, GetParam(), FaultInjector::kWriteChunk));
+      script_update(run);
+      return run.run() ? "ended" : "script ran out";
+    });
+    ASSERT_TRUE(end.killed) << end.said;
+    const std::string cnf = read_file(zeb / "ZEB.CNF");
+    const std::string bat = read_file(zeb / "ZEBRUN.BAT");
+    EXPECT_TRUE(cnf == kOldCnf || cnf == kNewCnf) << cnf;
+    EXPECT_TRUE(bat == kOldBat || bat == kNewBat) << bat;
+    if (names_in(zeb) != kFolderNames) ++left_a_temporary;
+
+    // What the next run does before it writes.
+    platform::dos::DriveTable drives;
+    drives.add('C', tree.root());
+    const platform::dos::Dos dos(drives, 'C', "ZEB", std::nullopt);
+    for (std::string_view file : {kCnf, kBat}) platform::dos::remove_stale_temporaries(dos, file);
+    EXPECT_EQ(names_in(zeb), kFolderNames);
+
+    HeadlessRun next(tree.root(), nullptr);
+    script_update(next);
+    ASSERT_TRUE(next.run());
+    EXPECT_EQ(read_file(zeb / "ZEB.CNF"), kNewCnf);
+    EXPECT_EQ(read_file(zeb / "ZEBRUN.BAT"), kNewBat);
+    EXPECT_EQ(names_in(zeb), kFolderNames);
+    if (::testing::Test::HasFailure()) return;  // one failing point tells enough
+  }
+  // Unnamed temporaries have a name only between their link and the rename, one call
+  // for each file; named ones have it through every write.
+  if (GetParam() == Temporaries::unnamed) {
+    EXPECT_EQ(left_a_temporary, 2u);
+  } else {
+    EXPECT_GT(left_a_temporary, 10u);
+  }
+}
+
+}  // namespace
+}  // namespace app_faults
