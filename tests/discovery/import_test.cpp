@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <map>
 
 #include "discovery/fixture.h"
@@ -60,8 +61,15 @@ TEST_F(Import, NicknameFileRules) {
       {"byte 6 not A", {{"SMITH", [] { auto b = nickname_bytes(12); b[6] = 'a'; return b; }()}}, ""},
       {"byte 8 not 1", {{"SMITH", [] { auto b = nickname_bytes(12); b[8] = 2; return b; }()}}, ""},
       {"an extension", {{"SMITH.TXT", nickname_bytes(12)}}, ""},
-      {"hidden file", {{".smith", nickname_bytes(12)}}, ""},
+      // The name as DOS lists it, 1 to 8 characters: a dot name is an ordinary file.
+      {"dot name", {{".smith", nickname_bytes(12)}}, "SMITH~1"},
       {"lower-case host name", {{"smith", nickname_bytes(12)}}, "SMITH"},
+      {"long name", {{"smithjones", nickname_bytes(12)}}, "SMITHJ~1"},
+      {"blank in the name", {{"jo smith", nickname_bytes(12)}}, "JOSMIT~1"},
+      {"listing order of DOS names", {{"ABCDEFGHIJ", nickname_bytes(12)}, {"ABCDEFZ", nickname_bytes(12)}}, "ABCDEFZ"},
+      {"a name DOS cannot open", {{"a=b", nickname_bytes(12)}}, ""},
+      {"a device name", {{"nul", nickname_bytes(12)}}, ""},
+      {"a folder", {{"JONES/x", nickname_bytes(12)}}, ""},
       {"two candidates: listing order", {{"SMITH", nickname_bytes(12)}, {"JONES", nickname_bytes(12)}}, "JONES"},
       {"a failed candidate passed over", {{"ADAMS", nickname_bytes(20)}, {"JONES", nickname_bytes(12)}}, "JONES"},
   };
@@ -70,6 +78,46 @@ TEST_F(Import, NicknameFileRules) {
     for (const auto& [name, bytes] : c.files) machine.tree.write("c/prodigy/" + name, bytes);
     EXPECT_EQ(find_nickname_file(machine.dos(), "C:\\PRODIGY").value_or(""), c.nickname) << c.name;
   }
+}
+
+TEST_F(Import, TheNicknameFileDosOpens) {
+  // Of smith and SMITH, the one listed first is SMITH to DOS, the other SMITH~1; only
+  // SMITH qualifies here, so the nickname is the DOS name it is listed by.
+  file("smith", "not a nickname file");
+  file("SMITH", nickname_bytes(12, "SMI001"));
+  run();
+  const bool upper_first = m.listed_first("c/prodigy", "SMITH", "smith") == "SMITH";
+  EXPECT_EQ(value(key::kNickname), upper_first ? "SMITH" : "SMITH~1");
+  EXPECT_EQ(value(key::kUserId), "SMI001") << "the user ID from the same file";
+}
+
+TEST_F(Import, StopsWhenAskedInALargeConfigSm) {
+  // A sparse CONFIG.SM of 1 GiB whose addr: line comes last: asked to stop at once, the
+  // import does not read on to it.
+  const auto config = m.tree / "c/prodigy/CONFIG.SM";
+  m.tree.write("c/prodigy/CONFIG.SM", "");
+  std::filesystem::resize_file(config, std::uintmax_t{1} << 30);
+  {
+    std::ofstream out(config, std::ios::binary | std::ios::app);
+    out << "\r\naddr:2F8\r\n";
+  }
+  set(key::kCommPort, "OLD");
+  std::optional<ProdigyInstallation> found = locate_prodigy(m.dos(), table);
+  ASSERT_TRUE(found);
+  int asked = 0;
+  import_prodigy_account(m.dos(), table, std::move(*found), [&] { return ++asked > 0; });
+  EXPECT_EQ(asked, 1);
+  EXPECT_EQ(value(key::kCommPort), "OLD");
+  EXPECT_EQ(value(key::kProdigyPath), "C:\\PRODIGY") << "what came before the stop stays";
+}
+
+TEST_F(Import, NicknameSearchStopsWhenAskedInAFolderOfManyFiles) {
+  for (int i = 0; i < 2000; ++i) file("F" + std::to_string(i), "");
+  file("ZZZZ", nickname_bytes(12));
+  EXPECT_EQ(find_nickname_file(m.dos(), "C:\\PRODIGY"), "ZZZZ");
+  int asked = 0;
+  EXPECT_EQ(find_nickname_file(m.dos(), "C:\\PRODIGY", [&] { return ++asked >= 3; }), std::nullopt);
+  EXPECT_EQ(asked, 3) << "asked every so often while the folder is read";
 }
 
 TEST_F(Import, FoldersArePassedOver) {

@@ -87,17 +87,62 @@ TEST(LocateProdigy, FoundButUnreadableStillSetsTheDirectory) {
 
 TEST(LocateProdigy, DirectoryTooLongForItsLineCountsAsNotFound) {
   // A line reads back whole up to 78 characters (its line feed shares the 79-character
-  // piece); "PRODIGY_PATH = " takes 15, so 63 are left for the directory.
-  const std::string fits = std::string(60, 'F');
-  const std::string too_long = std::string(61, 'L');
+  // piece); "PRODIGY_PATH = " takes 15, so 63 are left for the directory: C:\ and six
+  // folders of eight characters, then six characters more fit, seven do not.
+  std::string deep;
+  for (char c = 'A'; c < 'G'; ++c) deep += std::string(8, c) + "/";
+  const std::string fits = deep + "FITSOK";
+  const std::string too_long = deep + "TOOLONG";
+  const auto dos_path = [](std::string host) {
+    for (char& c : host) c = c == '/' ? '\\' : c;
+    return "C:\\" + host;
+  };
+  ASSERT_EQ(dos_path(fits).size(), 63u);
   discovery_test::Machine m;
   m.install("c/" + too_long);
   params::ParamTable table;
-  EXPECT_EQ(located(m.dos("C:\\" + too_long), table), std::nullopt);
+  EXPECT_EQ(located(m.dos(dos_path(too_long)), table), std::nullopt);
   EXPECT_EQ(params::read_param_value(table, kProdigyPath), "");
   m.install("c/" + fits);
-  EXPECT_EQ(located(m.dos("C:\\" + too_long + ";C:\\" + fits), table), "C:\\" + fits);
+  EXPECT_EQ(located(m.dos(dos_path(too_long) + ";" + dos_path(fits)), table), dos_path(fits));
   EXPECT_EQ(table.line(8).size(), 78u);
+}
+
+TEST(LocateProdigy, TheFilesDosOpens) {
+  // Of CONFIG.SM and config.sm, DOS opens the one its host lists first; of the folders
+  // Prodigy and PRODIGY, C:\PRODIGY is the one listed first, the other C:\PRODIG~1.
+  discovery_test::Machine m;
+  m.tree.write("c/PRODIGY/CONFIG.SM", "addr:3F8\r\n");
+  m.tree.write("c/PRODIGY/config.sm", "addr:2F8\r\n");
+  m.tree.mkdir("c/Prodigy");
+  params::ParamTable table;
+  std::optional<ProdigyInstallation> found = locate_prodigy(m.dos(), table);
+  const bool upper_folder_first = m.listed_first("c", "PRODIGY", "Prodigy") == "PRODIGY";
+  ASSERT_EQ(found.has_value(), upper_folder_first);
+  if (found) {
+    import_prodigy_account(m.dos(), table, std::move(*found));
+    const bool upper_file_first = m.listed_first("c/PRODIGY", "CONFIG.SM", "config.sm") == "CONFIG.SM";
+    EXPECT_EQ(params::read_param_value(table, params::key::kCommPort), upper_file_first ? "3F8" : "2F8");
+  }
+}
+
+TEST(LocateProdigy, APathElementMustBeWhatDosCanUse) {
+  // Along the PATH the long name reaches nothing: DOS drops the blank and cuts the name.
+  discovery_test::Machine m;
+  m.install("c/online services/prodigy");
+  params::ParamTable table;
+  EXPECT_EQ(located(m.dos("C:\\ONLINE SERVICES\\PRODIGY"), table), std::nullopt);
+  EXPECT_EQ(located(m.dos("C:\\ONLINE~1\\PRODIGY"), table), "C:\\ONLINE~1\\PRODIGY");
+}
+
+TEST(LocateProdigy, StopsWhenAsked) {
+  discovery_test::Machine m;
+  m.install("d/PRODIGY");
+  params::ParamTable table;
+  int asked = 0;
+  EXPECT_EQ(locate_prodigy(m.dos(), table, [&] { return ++asked > 0; }), std::nullopt);
+  EXPECT_EQ(asked, 1) << "asked before the first place is tried";
+  EXPECT_EQ(located(m.dos(), table), "D:\\PRODIGY");
 }
 
 }  // namespace

@@ -91,9 +91,15 @@ Dos::Dos(DriveTable drives, char current_drive, std::string current_dir,
          std::optional<std::string> path, std::shared_ptr<FileOps> ops)
     : Dos(std::move(drives), current_drive, {}, {}, std::move(path), std::move(ops),
           std::make_shared<FolderReader>()) {
+  // The names as given, in upper case: the caller gives a directory as DOS reports it.
+  std::size_t start = 0;
+  while (start < current_dir.size()) {
+    std::size_t end = current_dir.find_first_of("\\/", start);
+    if (end == std::string::npos) end = current_dir.size();
+    if (end > start) current_names_.push_back(to_upper(std::string_view(current_dir).substr(start, end - start)));
+    start = end + 1;
+  }
   const fs::path* root = drives_.root(current_drive_);
-  const platform::Result<DosPath> parsed = parse_dos_path("\\" + current_dir, current_drive_, {});
-  if (parsed) current_names_ = parsed->names;
   current_folder_ = root != nullptr ? walk(*root, current_names_) : fs::path();
 }
 

@@ -59,20 +59,22 @@ platform::Result<DriveMap> drive_map(const HostEnvironment& env) {
   // Unset: the emulator's configuration where the emulator itself looks for it.
   if (env.home) {
     const fs::path config_file = fs::path(*env.home) / kDosboxUserConfig;
-    const std::string which = "the DOSBox configuration " + platform::printable(config_file.string());
+    const std::string shown = platform::printable(config_file.string());
     std::error_code ec;
     if (fs::exists(fs::symlink_status(config_file, ec))) {
       platform::Result<DosboxConfig> config = read_dosbox_config(config_file, home);
       if (!config) return R::failure(config.error());
       if (!config->drives.empty()) {
         return DriveMap{std::move(config->drives), std::move(config->path), true,
-                        which + " (VIROZAZ_DRIVES is unset)"};
+                        "the DOSBox configuration " + shown + " (VIROZAZ_DRIVES is unset)"};
       }
       return DriveMap{DriveTable::standard(), std::nullopt, false,
-                      "the standard map C=/ (VIROZAZ_DRIVES is unset and " + which + " mounts no drive)"};
+                      "the standard map C=/ (VIROZAZ_DRIVES is unset and the DOSBox configuration " + shown +
+                          " mounts no drive)"};
     }
     return DriveMap{DriveTable::standard(), std::nullopt, false,
-                    "the standard map C=/ (VIROZAZ_DRIVES is unset and there is no " + which + ")"};
+                    "the standard map C=/ (VIROZAZ_DRIVES is unset and there is no DOSBox configuration " +
+                        shown + ")"};
   }
   return DriveMap{DriveTable::standard(), std::nullopt, false,
                   "the standard map C=/ (VIROZAZ_DRIVES and HOME are unset)"};

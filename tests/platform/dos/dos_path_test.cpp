@@ -64,7 +64,7 @@ TEST(DosPath, RefusesWhatDosRefuses) {
       {"TAB\tX", "\"\\x09\""},                  // shown escaped
       {"CAF\xC3\xA9", "\"\\xC3\""},
       {"1:\\X", "drive letter"},
-      {"C:\\" + std::string(78, 'A'), "longer"},
+      {"C:\\" + std::string(79, 'A'), "longer"},
   };
   for (const Case& c : cases) {
     const platform::Result<DosPath> p = parse_dos_path(c.text, 'C', {});
@@ -80,11 +80,11 @@ TEST(DosPath, LongestPathDosTakes) {
                                    std::string(8, 'C') + "\\" + std::string(8, 'D') + "\\" +
                                    std::string(8, 'E') + "\\" + std::string(8, 'F') + "\\" +
                                    std::string(8, 'G') + "\\" + std::string(8, 'H') + "\\" +
-                                   std::string(7, 'I');
+                                   std::string(6, 'I');
   ASSERT_EQ(seventy_nine.size(), 79u);
   EXPECT_TRUE(parse_dos_path("C:" + seventy_nine, 'C', {}));
   EXPECT_FALSE(parse_dos_path("C:" + seventy_nine + "I", 'C', {}));
-  EXPECT_TRUE(parse_dos_path("X", 'C', Names(8, "ABCDEFGH")));   // 8 * 9 + 1 = 73
+  EXPECT_TRUE(parse_dos_path("XYZWVUT", 'C', Names(8, "ABCDEFGH")));   // 8 * 9 + 7 = 79
   EXPECT_FALSE(parse_dos_path("XYZWVUTS", 'C', Names(8, "ABCDEFGH")));  // 8 * 9 + 8 = 80
 }
 

@@ -5,6 +5,7 @@
 #include <map>
 #include <sstream>
 
+#include "platform/dos/child_process.h"
 #include "platform/dos/dosbox_config.h"
 #include "platform/dos/temp_tree.h"
 
@@ -82,7 +83,10 @@ TEST_F(DosboxConfigFile, PathLinesGiveTheDosPath) {
       {"path=", "[autoexec]\nPATH=C:\\X\n", "C:\\X"},
       {"set in any case, twice", "[autoexec]\nSET Path=C:\\A\nset PATH=%PATH%;C:\\B\n", "C:\\A;C:\\B"},
       {"emptied", "[autoexec]\nset path=C:\\A\nset path=\n", std::nullopt},
-      {"%% is a percent sign", "[autoexec]\nset path=C:\\100%%\n", "C:\\100%"},
+      // The batch reader makes "%%" one "%", which SET then drops as a lone one.
+      {"two percent signs", "[autoexec]\nset path=C:\\100%%\n", "C:\\100"},
+      {"four percent signs", "[autoexec]\nset path=C:\\100%%%%\n", "C:\\100%"},
+      {"a percent sign opens a variable", "[autoexec]\nset path=C:\\A%%;C:\\B%%\n", "C:\\A"},
       {"set with blanks before the name", "[autoexec]\nset    path=C:\\A\n", "C:\\A"},
   };
   for (const Case& c : cases) {
@@ -142,13 +146,17 @@ TEST_F(DosboxConfigFile, ReadFromAFile) {
 }
 
 TEST_F(DosboxConfigFile, AnUnreadableFileIsAnError) {
-  // Root reads any file, so the test drops to another user where it can.
+  // Root reads a file of mode 0, so the reading runs as another user.
+  const std::optional<dos_test::OtherUser> other = dos_test::other_user();
   tree.write("secret.conf", "[autoexec]\n");
   ::chmod((tree / "secret.conf").c_str(), 0);
-  if (::geteuid() == 0) GTEST_SKIP() << "root reads files of mode 0; covered by the e2e check as a user";
-  const auto config = read_dosbox_config(tree / "secret.conf", home());
-  ASSERT_FALSE(config);
-  EXPECT_NE(config.error().find("cannot be read"), std::string::npos) << config.error();
+  ::chmod(tree.root().c_str(), 0755);
+  const auto read = [&] {
+    const auto config = read_dosbox_config(tree / "secret.conf", home());
+    return config ? std::string("read") : config.error();
+  };
+  const std::string said = other ? dos_test::run_as(*other, read).said : read();
+  EXPECT_EQ(said, "the DOSBox configuration " + t("secret.conf") + " cannot be read: Permission denied");
 }
 
 TEST_F(DosboxConfigFile, LongLinesAreHeldOnlyInPart) {

@@ -30,7 +30,7 @@ TEST(DriveTable, MistakesNameTheEntry) {
       {"C=relative/dir", "the folder of drive C, \"relative/dir\", is relative"},
       {"C=/a;c=/b", "drive C is given twice"},
       {"C=/srv/c:D=/srv/d", "\"C=/srv/c:D=/srv/d\" separates drives with \":\"; separate them with \";\""},
-      {"C=/x\x1b]0;T\a", "\"C=/x\\x1B]0;T\\x07\""},  // not parsed as one, and shown escaped
+      {"X\x1b]2T\a", "\"X\\x1B]2T\\x07\" is not"},  // shown escaped
   };
   for (const Case& c : cases) {
     const auto table = DriveTable::parse(c.setting);

@@ -68,8 +68,11 @@ TEST_F(Files, OpenTextReadsAFileAsDosText) {
 TEST_F(Files, OnlyRegularFilesOpen) {
   tree.mkdir("folder");
   ASSERT_EQ(::mkfifo((tree / "pipe").c_str(), 0600), 0);  // opening it for reading must not block
+  // DOS opens its devices by these names, never the host files.
+  tree.write("nul", "KXYZ12A\0\1");
+  tree.write("con.txt", "x");
   const Dos d = dos();
-  for (const char* name : {"MISSING", "FOLDER", "PIPE", "E:\\X"}) {
+  for (const char* name : {"MISSING", "FOLDER", "PIPE", "E:\\X", "NUL", "CON.TXT", "A,B"}) {
     EXPECT_EQ(d.open_text(name), nullptr) << name;
     EXPECT_EQ(d.open_binary(name), nullptr) << name;
   }
