@@ -40,7 +40,8 @@ class Report {
     if (problems_.empty()) {
       line("Nothing is wrong.");
     } else {
-      line(problems_.size() == 1 ? "1 thing is wrong:" : std::to_string(problems_.size()) + " things are wrong:");
+      line(problems_.size() == 1 ? "1 thing is wrong:"
+                                 : std::to_string(problems_.size()) + " things are wrong:");
       for (const std::string& p : problems_) item(p);
     }
     return CheckReport{std::move(text_), !problems_.empty(), ""};
@@ -56,9 +57,12 @@ void report_drives(const platform::dos::DosSetup& setup, Report& r) {
   r.line("Drives, from " + setup.drives_from + ":");
   for (const auto& d : dos.drives().drives())
     r.item(std::string{d.letter, ':', ' '} + printable(d.root.string()));
-  const std::string cwd = std::string{dos.current_drive(), ':', '\\'} + dos.current_directory(dos.current_drive());
-  r.line("Current drive and directory: " + printable(cwd) + " (" + printable(dos.current_folder().string()) + ")");
-  r.line("DOS PATH: " + (dos.path_variable() ? printable(*dos.path_variable()) : std::string("none")));
+  const std::string cwd =
+      std::string{dos.current_drive(), ':', '\\'} + dos.current_directory(dos.current_drive());
+  r.line("Current drive and directory: " + printable(cwd) + " (" +
+         printable(dos.current_folder().string()) + ")");
+  r.line("DOS PATH: " +
+         (dos.path_variable() ? printable(*dos.path_variable()) : std::string("none")));
   if (!setup.left_out.empty()) {
     r.line("Left out of the DOS PATH:");
     for (const std::string& s : setup.left_out) r.item(s);
@@ -74,7 +78,8 @@ void report_drives(const platform::dos::DosSetup& setup, Report& r) {
 
 void report_discovery(const platform::dos::Dos& dos, params::ParamTable& table, Report& r) {
   r.line("CONFIG.SM looked for at:");
-  for (const discovery::SearchPlace& place : discovery::prodigy_search_places(dos)) r.item(printable(place.config_path));
+  for (const discovery::SearchPlace& place : discovery::prodigy_search_places(dos))
+    r.item(printable(place.config_path));
   const params::ParamTable before = table;
   std::optional<discovery::ProdigyInstallation> found = discovery::locate_prodigy(dos, table);
   if (!found) {
@@ -88,7 +93,8 @@ void report_discovery(const platform::dos::Dos& dos, params::ParamTable& table, 
   for (const std::string_view key : kImported) {
     const std::string now = value_of(table, key);
     const std::string was = value_of(before, key);
-    r.item(std::string(key) + " = " + printable(now) + (now == was ? "" : " (was \"" + printable(was) + "\")"));
+    r.item(std::string(key) + " = " + printable(now) +
+           (now == was ? "" : " (was \"" + printable(was) + "\")"));
   }
 }
 

@@ -9,8 +9,8 @@
 namespace app {
 
 struct CheckReport {
-  std::string text;    // the lines to print, each with its line end
-  bool wrong = false;  // something the program would warn about, or a path DOS cannot use
+  std::string text;         // the lines to print, each with its line end
+  bool wrong = false;       // something the program would warn about, or a path DOS cannot use
   std::string setup_error;  // set when the DOS could not be set up: the report is only that
 };
 

@@ -58,7 +58,8 @@ platform::Result<Command> parse_command_line(int argc, const char* const* argv) 
   if (arg == "--help" || arg == "-h") return Command::help;
   if (arg == "--version") return Command::version;
   if (arg == "--check") return Command::check;
-  return platform::Result<Command>::failure("unknown argument \"" + platform::printable(arg) + "\"");
+  return platform::Result<Command>::failure("unknown argument \"" + platform::printable(arg) +
+                                            "\"");
 }
 
 std::string usage_text() { return std::string(kUsage); }

@@ -25,8 +25,8 @@ void set_value(ParamTable& table, std::string_view key, std::string_view value) 
 // Whether PRODIGY_PATH can hold the directory and still be read back in one piece.
 // A table without a PRODIGY_PATH value takes nothing, so any directory fits.
 bool fits_prodigy_path(const ParamTable& table, std::string_view directory) {
-  return params::line_length_with(table, params::key::kProdigyPath, directory.size())
-             .value_or(0) <= params::kMaxLineChars;
+  return params::line_length_with(table, params::key::kProdigyPath, directory.size()).value_or(0) <=
+         params::kMaxLineChars;
 }
 
 // The text of a piece without its line feed.
@@ -74,8 +74,11 @@ std::vector<std::string> search_directories(const Dos& dos) {
 std::optional<std::string> first_nickname_file(const Dos& dos, const std::string& dir) {
   for (const platform::dos::DirEntry& entry : dos.list(dir + "\\*.", 0)) {
     dos.poll();
-    if (entry.size >= kNicknameFileLimit || entry.name.empty() || entry.name.size() > kNicknameChars) continue;
-    const std::unique_ptr<platform::dos::BinaryFile> file = dos.open_binary(dir + "\\" + entry.name);
+    if (entry.size >= kNicknameFileLimit || entry.name.empty() ||
+        entry.name.size() > kNicknameChars)
+      continue;
+    const std::unique_ptr<platform::dos::BinaryFile> file =
+        dos.open_binary(dir + "\\" + entry.name);
     if (!file) continue;
     const std::string bytes = file->read(kNicknameFileLimit - 1);
     if (bytes.size() >= 9 && bytes[6] == 'A' && bytes[8] == 1) return entry.name;
@@ -129,7 +132,8 @@ void import_prodigy_account(const Dos& dos, ParamTable& table, ProdigyInstallati
   try {
     set_value(table, params::key::kProdigyPath, found.directory);
 
-    const std::optional<std::string_view> nickname = params::read_param_value(table, params::key::kNickname);
+    const std::optional<std::string_view> nickname =
+        params::read_param_value(table, params::key::kNickname);
     // The first character taken as a signed 8-bit code: 128 to 255 count as below "A".
     const bool replace_nickname =
         nickname && (nickname->empty() || static_cast<signed char>(nickname->front()) < 'A');
@@ -152,7 +156,8 @@ void import_prodigy_account(const Dos& dos, ParamTable& table, ProdigyInstallati
         dos.poll();
       }
       const std::string_view line = without_line_end(*piece);
-      if (line.size() < 5 || !platform::dos::equals_ignoring_case(line.substr(0, 5), "addr:")) continue;
+      if (line.size() < 5 || !platform::dos::equals_ignoring_case(line.substr(0, 5), "addr:"))
+        continue;
       std::string_view port = line.substr(5);
       if (!port.empty() && port.front() == '0') port.remove_prefix(1);
       set_value(table, params::key::kCommPort, port.substr(0, kPortChars));

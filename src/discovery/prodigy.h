@@ -40,7 +40,8 @@ std::vector<SearchPlace> prodigy_search_places(const platform::dos::Dos& dos);
 // come back corrupted): a longer one counts as not holding CONFIG.SM. A CONFIG.SM found
 // along the search path writes its directory into PRODIGY_PATH even when it then fails to
 // open. Stopped early: nothing found.
-std::optional<ProdigyInstallation> locate_prodigy(const platform::dos::Dos& dos, params::ParamTable& table,
+std::optional<ProdigyInstallation> locate_prodigy(const platform::dos::Dos& dos,
+                                                  params::ParamTable& table,
                                                   const ShouldStop& should_stop = {});
 
 // Imports PRODIGY_PATH, then (while NICKNAME is empty or begins below "A")
@@ -54,7 +55,8 @@ void import_prodigy_account(const platform::dos::Dos& dos, params::ParamTable& t
 // The name, as DOS lists it, of the first file in `directory` (DOS listing order) that
 // has no extension, is an ordinary file below 20 bytes as listed, opens, and has byte 6
 // "A" and byte 8 1. Stopped early: none.
-std::optional<std::string> find_nickname_file(const platform::dos::Dos& dos, std::string_view directory,
+std::optional<std::string> find_nickname_file(const platform::dos::Dos& dos,
+                                              std::string_view directory,
                                               const ShouldStop& should_stop = {});
 
 }  // namespace discovery

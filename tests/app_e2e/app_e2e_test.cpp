@@ -118,7 +118,9 @@ TEST(AppE2E, EscLeavesTheMenuAndAnsweringYesWritesBothFiles) {
   const std::string cnf = demo.read("ZEB.CNF");
   EXPECT_EQ(cnf.substr(0, 17), "USERID = KXYZ12\r\n");
   EXPECT_NE(cnf.find("ZEB_PATH = C:\\ZEB\r\n"), std::string::npos);
-  EXPECT_EQ(demo.read("ZEBRUN.BAT"), "@echo off\r\ncd C:\\ZEB\r\nZEB ZEB.IN ZEB.OUT ZEB.NEW 0 SMITH\r\n\r\n");
+  EXPECT_EQ(demo.read("ZEBRUN.BAT"),
+            "@echo off\r\ncd C:\\ZEB\r\nZEB ZEB.IN ZEB.OUT ZEB.NEW 0 SMITH\r\nif not \"\"==\"\" "
+            "echo off >>\r\n\r\n");
 }
 
 TEST(AppE2E, UpdateWritesTheFilesAndQuitThenAsksNothing) {

@@ -13,8 +13,13 @@ namespace discovery_test {
 
 class Machine {
  public:
-  Machine() { tree.mkdir("c/zeb"); tree.mkdir("d"); tree.mkdir("z"); }
-  platform::dos::Dos dos(std::optional<std::string> path = std::nullopt, std::string cwd = "ZEB") const {
+  Machine() {
+    tree.mkdir("c/zeb");
+    tree.mkdir("d");
+    tree.mkdir("z");
+  }
+  platform::dos::Dos dos(std::optional<std::string> path = std::nullopt,
+                         std::string cwd = "ZEB") const {
     platform::dos::DriveTable drives;
     drives.add('C', tree / "c");
     drives.add('D', tree / "d");
@@ -27,7 +32,8 @@ class Machine {
   }
   // Which of two names in a host folder the host lists first: DOS gives that one the
   // plain DOS name, the other an alias.
-  std::string listed_first(const std::string& folder, const std::string& a, const std::string& b) const {
+  std::string listed_first(const std::string& folder, const std::string& a,
+                           const std::string& b) const {
     DIR* d = ::opendir((tree / folder).c_str());
     std::string first;
     while (const dirent* e = d ? ::readdir(d) : nullptr) {

@@ -26,9 +26,15 @@ class Import : public ::testing::Test {
   params::ParamTable table;
 
   void SetUp() override { m.tree.mkdir("c/prodigy"); }
-  void file(const std::string& name, const std::string& bytes) const { m.tree.write("c/prodigy/" + name, bytes); }
-  void set(std::string_view k, const std::string& v) { params::find_param_value(table, k)->assign(v); }
-  std::string value(std::string_view k) const { return std::string(*params::read_param_value(table, k)); }
+  void file(const std::string& name, const std::string& bytes) const {
+    m.tree.write("c/prodigy/" + name, bytes);
+  }
+  void set(std::string_view k, const std::string& v) {
+    params::find_param_value(table, k)->assign(v);
+  }
+  std::string value(std::string_view k) const {
+    return std::string(*params::read_param_value(table, k));
+  }
 
   void run(const std::string& config = "addr:03F8\r\n") {
     m.install("c/prodigy", config);
@@ -58,20 +64,40 @@ TEST_F(Import, NicknameFileRules) {
       {"9 bytes", {{"SMITH", nickname_bytes(9)}}, "SMITH"},
       {"19 bytes", {{"SMITH", nickname_bytes(19)}}, "SMITH"},
       {"20 bytes never read", {{"SMITH", nickname_bytes(20)}}, ""},
-      {"byte 6 not A", {{"SMITH", [] { auto b = nickname_bytes(12); b[6] = 'a'; return b; }()}}, ""},
-      {"byte 8 not 1", {{"SMITH", [] { auto b = nickname_bytes(12); b[8] = 2; return b; }()}}, ""},
+      {"byte 6 not A",
+       {{"SMITH",
+         [] {
+           auto b = nickname_bytes(12);
+           b[6] = 'a';
+           return b;
+         }()}},
+       ""},
+      {"byte 8 not 1",
+       {{"SMITH",
+         [] {
+           auto b = nickname_bytes(12);
+           b[8] = 2;
+           return b;
+         }()}},
+       ""},
       {"an extension", {{"SMITH.TXT", nickname_bytes(12)}}, ""},
       // The name as DOS lists it, 1 to 8 characters: a dot name is an ordinary file.
       {"dot name", {{".smith", nickname_bytes(12)}}, "SMITH~1"},
       {"lower-case host name", {{"smith", nickname_bytes(12)}}, "SMITH"},
       {"long name", {{"smithjones", nickname_bytes(12)}}, "SMITHJ~1"},
       {"blank in the name", {{"jo smith", nickname_bytes(12)}}, "JOSMIT~1"},
-      {"listing order of DOS names", {{"ABCDEFGHIJ", nickname_bytes(12)}, {"ABCDEFZ", nickname_bytes(12)}}, "ABCDEFZ"},
+      {"listing order of DOS names",
+       {{"ABCDEFGHIJ", nickname_bytes(12)}, {"ABCDEFZ", nickname_bytes(12)}},
+       "ABCDEFZ"},
       {"a name DOS cannot open", {{"a=b", nickname_bytes(12)}}, ""},
       {"a device name", {{"nul", nickname_bytes(12)}}, ""},
       {"a folder", {{"JONES/x", nickname_bytes(12)}}, ""},
-      {"two candidates: listing order", {{"SMITH", nickname_bytes(12)}, {"JONES", nickname_bytes(12)}}, "JONES"},
-      {"a failed candidate passed over", {{"ADAMS", nickname_bytes(20)}, {"JONES", nickname_bytes(12)}}, "JONES"},
+      {"two candidates: listing order",
+       {{"SMITH", nickname_bytes(12)}, {"JONES", nickname_bytes(12)}},
+       "JONES"},
+      {"a failed candidate passed over",
+       {{"ADAMS", nickname_bytes(20)}, {"JONES", nickname_bytes(12)}},
+       "JONES"},
   };
   for (const Case& c : cases) {
     discovery_test::Machine machine;
@@ -154,9 +180,14 @@ TEST_F(Import, NicknameSearchOnlyWhileNicknameIsMissing) {
     std::string nickname;
     bool replaced;
   } cases[] = {
-      {"empty", "", true},          {"blank", std::string(35, ' '), true}, {"digit", "9LIVES", true},
-      {"code 200", "\xC8X", true},  {"@ is below A", "@X", true},          {"set", "SMITH", false},
-      {"lower case", "jones", false}, {"A itself", "A", false},
+      {"empty", "", true},
+      {"blank", std::string(35, ' '), true},
+      {"digit", "9LIVES", true},
+      {"code 200", "\xC8X", true},
+      {"@ is below A", "@X", true},
+      {"set", "SMITH", false},
+      {"lower case", "jones", false},
+      {"A itself", "A", false},
   };
   file("JONES", nickname_bytes(12, "JON001"));
   for (const Case& c : cases) {
@@ -186,7 +217,8 @@ TEST_F(Import, PortAddressFromTheAddrLine) {
       {"addr:00F8\r\n", "0F8"},
       {"modem\r\n xaddr:3F8\r\nport\r\n", "OLD"},
       {"name\r\naddr:3E8\r\naddr:2E8\r\n", "3E8"},
-      {std::string(79, 'x') + "addr:2F8\r\n", "2F8"},  // a long line's second piece counts as a line
+      {std::string(79, 'x') + "addr:2F8\r\n",
+       "2F8"},  // a long line's second piece counts as a line
       {"", "OLD"},
   };
   for (const Case& c : cases) {

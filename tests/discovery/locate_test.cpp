@@ -21,7 +21,8 @@ TEST(LocateProdigy, DrivesInOrderFromC) {
   m.tree.write("c/Prodigy/config.sm", "addr:2F8\n");  // names match without case
   params::ParamTable table;
   EXPECT_EQ(located(m.dos(), table), "C:\\PRODIGY");
-  EXPECT_EQ(params::read_param_value(table, kProdigyPath), "") << "the drive search leaves PRODIGY_PATH to the import";
+  EXPECT_EQ(params::read_param_value(table, kProdigyPath), "")
+      << "the drive search leaves PRODIGY_PATH to the import";
   std::filesystem::remove_all(m.tree / "c/Prodigy");
   EXPECT_EQ(located(m.dos(), table), "D:\\PRODIGY");
 }
@@ -41,7 +42,8 @@ TEST(LocateProdigy, CurrentDirectoryBeforeThePath) {
   m.install("c/online/prodigy");
   params::ParamTable table;
   EXPECT_EQ(located(m.dos("C:\\ONLINE\\PRODIGY"), table), "C:\\ZEB");
-  EXPECT_EQ(located(m.dos("C:\\ONLINE\\PRODIGY", ""), table), "C:\\ONLINE\\PRODIGY") << "started at the root, which holds none";
+  EXPECT_EQ(located(m.dos("C:\\ONLINE\\PRODIGY", ""), table), "C:\\ONLINE\\PRODIGY")
+      << "started at the root, which holds none";
   std::filesystem::remove(m.tree / "c/zeb/CONFIG.SM");
   EXPECT_EQ(located(m.dos("C:\\ONLINE\\PRODIGY"), table), "C:\\ONLINE\\PRODIGY");
 }
@@ -56,12 +58,12 @@ TEST(LocateProdigy, PathElementForms) {
       {"c/online/prodigy", "c:\\online\\prodigy\\", "c:\\online\\prodigy"},
       {"c/online/prodigy", "\\ONLINE\\PRODIGY", "C:\\ONLINE\\PRODIGY"},  // on the current drive
       {"c/online/prodigy", "C:/ONLINE/PRODIGY/", "C:/ONLINE/PRODIGY"},
-      {"c/zeb/sub", "SUB", "C:\\ZEB\\SUB"},                             // relative to C:\ZEB
+      {"c/zeb/sub", "SUB", "C:\\ZEB\\SUB"},  // relative to C:\ZEB
       {"c/zeb/sub", "C:SUB", "C:\\ZEB\\SUB"},
-      {"d/sub", "D:SUB", "D:\\SUB"},                                     // D's current directory is its root
-      {"d", "D:", "D:"},                                                 // a root gives the drive alone
+      {"d/sub", "D:SUB", "D:\\SUB"},  // D's current directory is its root
+      {"d", "D:", "D:"},              // a root gives the drive alone
       {"d", "D:\\", "D:"},
-      {"c", "C:\\NONE;;D:\\NONE", "C:"},                                 // an empty element is the root
+      {"c", "C:\\NONE;;D:\\NONE", "C:"},  // an empty element is the root
       {"d/two", "C:\\NONE;E:\\NONE;D:\\ONE;D:\\TWO", "D:\\TWO"},
       {"d/one", "", std::nullopt},
       {"d/one", "D:\\NONE", std::nullopt},
@@ -81,7 +83,8 @@ TEST(LocateProdigy, FoundButUnreadableStillSetsTheDirectory) {
   ASSERT_EQ(::mkfifo((m.tree / "d/online/CONFIG.SM").c_str(), 0600), 0);
   m.install("d/later");
   params::ParamTable table;
-  EXPECT_EQ(locate_prodigy(m.dos("D:\\ONLINE;D:\\LATER"), table), std::nullopt) << "the search ends at the first";
+  EXPECT_EQ(locate_prodigy(m.dos("D:\\ONLINE;D:\\LATER"), table), std::nullopt)
+      << "the search ends at the first";
   EXPECT_EQ(params::read_param_value(table, kProdigyPath), "D:\\ONLINE");
 }
 
@@ -121,8 +124,10 @@ TEST(LocateProdigy, TheFilesDosOpens) {
   ASSERT_EQ(found.has_value(), upper_folder_first);
   if (found) {
     import_prodigy_account(m.dos(), table, std::move(*found));
-    const bool upper_file_first = m.listed_first("c/PRODIGY", "CONFIG.SM", "config.sm") == "CONFIG.SM";
-    EXPECT_EQ(params::read_param_value(table, params::key::kCommPort), upper_file_first ? "3F8" : "2F8");
+    const bool upper_file_first =
+        m.listed_first("c/PRODIGY", "CONFIG.SM", "config.sm") == "CONFIG.SM";
+    EXPECT_EQ(params::read_param_value(table, params::key::kCommPort),
+              upper_file_first ? "3F8" : "2F8");
   }
 }
 

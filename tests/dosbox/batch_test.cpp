@@ -58,7 +58,8 @@ class EmulatorRunsZebrun : public ::testing::Test {
     tree.mkdir("out");
     tree.mkdir("home");
     tree.write("out/SCREEN.COM", screen_dump_com());
-    mounts = {"mount c \"" + (tree / "c").string() + "\"", "mount d \"" + (tree / "out").string() + "\""};
+    mounts = {"mount c \"" + (tree / "c").string() + "\"",
+              "mount d \"" + (tree / "out").string() + "\""};
     tree.write("drives.conf", dosbox_config(mounts, "D:\\DONE.TXT"));
   }
 
@@ -67,9 +68,11 @@ class EmulatorRunsZebrun : public ::testing::Test {
   // call, then the update writes the files and Quit ends it.
   Installation update_in(const std::string& folder) {
     tree.write(folder + "/ZEB.COM", standin_zeb_com());
-    tree.write(folder + "/ZEBRUN.BXT", file_bytes(fs::path(VIROZAZ_SOURCE_DIR) / "share/ZEBRUN.BXT"));
-    platform::Result<platform::dos::DosSetup> setup = platform::dos::set_up_dos(
-        {"dosbox:" + (tree / "drives.conf").string(), (tree / "home").string(), std::nullopt, tree / folder});
+    tree.write(folder + "/ZEBRUN.BXT",
+               file_bytes(fs::path(VIROZAZ_SOURCE_DIR) / "share/ZEBRUN.BXT"));
+    platform::Result<platform::dos::DosSetup> setup =
+        platform::dos::set_up_dos({"dosbox:" + (tree / "drives.conf").string(),
+                                   (tree / "home").string(), std::nullopt, tree / folder});
     EXPECT_TRUE(setup) << setup.error();
     if (!setup) return {};
     platform::ScriptedKeyboard keyboard;
@@ -126,7 +129,8 @@ TEST_F(EmulatorRunsZebrun, TheGeneratedBatchStartsZebAndKeepsTheHistory) {
     // The arguments as the batch generation wrote them, and as the parameters give them.
     const std::size_t zeb_line = i.bat.find("\r\nZEB ");
     ASSERT_NE(zeb_line, std::string::npos) << i.bat;
-    const std::string args = i.bat.substr(zeb_line + 5, i.bat.find("\r\n", zeb_line + 2) - zeb_line - 5);
+    const std::string args =
+        i.bat.substr(zeb_line + 5, i.bat.find("\r\n", zeb_line + 2) - zeb_line - 5);
     EXPECT_EQ(args, " " + cnf_value(i.cnf, "INFILE") + " " + cnf_value(i.cnf, "OUTFILE") + " " +
                         cnf_value(i.cnf, "NEWFILE") + " " + cnf_value(i.cnf, "RETRIES") + " " +
                         cnf_value(i.cnf, "NICKNAME"));
@@ -142,7 +146,8 @@ TEST_F(EmulatorRunsZebrun, TheGeneratedBatchStartsZebAndKeepsTheHistory) {
         record = at + 1;
       }
       // The history copy reports its file; nothing else is on the screen.
-      const std::vector<std::string> rows = screen_rows(screens.substr((n * 2 + run_number) * 4000, 4000));
+      const std::vector<std::string> rows =
+          screen_rows(screens.substr((n * 2 + run_number) * 4000, 4000));
       EXPECT_EQ(rows, (std::vector<std::string>{" ZEB.OUT", "   1 File(s) copied."}));
     }
     EXPECT_EQ(tree.read(i.folder + "/HIST.DAT"), "first\r\nsecond\r\n");

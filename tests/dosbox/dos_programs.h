@@ -68,11 +68,11 @@ inline std::string standin_zeb_com() {
   };
   std::string image(reinterpret_cast<const char*>(kCode), sizeof kCode);
   image += std::string("\\STANDIN.LOG", 13);  // 17F log_name, with its NUL
-  image += "TAIL[";                            // 18C tail_tag
-  image += "]\r\nDIR[";                        // 191 dir_tag
-  image += "?:\\";                             // 198 drive
-  image += "]\r\n";                            // 19B end_tag
-  image += std::string(68, '\0');              // 19E dir_buffer
+  image += "TAIL[";                           // 18C tail_tag
+  image += "]\r\nDIR[";                       // 191 dir_tag
+  image += "?:\\";                            // 198 drive
+  image += "]\r\n";                           // 19B end_tag
+  image += std::string(68, '\0');             // 19E dir_buffer
   return image;
 }
 

@@ -34,7 +34,8 @@ inline std::string file_bytes(const std::filesystem::path& p) {
 
 // A configuration whose [autoexec] holds `autoexec` (mount lines first) and then marks
 // its end in `done_file` (a DOS path) and exits. Sound and video go nowhere.
-inline std::string dosbox_config(const std::vector<std::string>& autoexec, const std::string& done_file) {
+inline std::string dosbox_config(const std::vector<std::string>& autoexec,
+                                 const std::string& done_file) {
   std::string text = "[sdl]\noutput=surface\n[mixer]\nnosound=true\n[autoexec]\n";
   for (const std::string& line : autoexec) text += line + "\n";
   text += "echo done>" + done_file + "\nexit\n";
@@ -48,8 +49,8 @@ inline DosboxRun run_dosbox(const std::filesystem::path& config, const std::file
                             std::chrono::seconds limit = std::chrono::seconds(30)) {
   DosboxRun run;
   const std::filesystem::path log = home / "dosbox.log";
-  std::vector<std::string> env_text = {"SDL_VIDEODRIVER=dummy", "SDL_AUDIODRIVER=dummy", "HOME=" + home.string(),
-                                       "PATH=/usr/bin:/bin:/usr/games"};
+  std::vector<std::string> env_text = {"SDL_VIDEODRIVER=dummy", "SDL_AUDIODRIVER=dummy",
+                                       "HOME=" + home.string(), "PATH=/usr/bin:/bin:/usr/games"};
   std::vector<char*> envp;
   for (std::string& e : env_text) envp.push_back(e.data());
   envp.push_back(nullptr);
@@ -72,17 +73,19 @@ inline DosboxRun run_dosbox(const std::filesystem::path& config, const std::file
   const auto deadline = std::chrono::steady_clock::now() + limit;
   int status = 0;
   pid_t ended = 0;
-  while ((ended = ::waitpid(pid, &status, WNOHANG)) == 0 && std::chrono::steady_clock::now() < deadline)
+  while ((ended = ::waitpid(pid, &status, WNOHANG)) == 0 &&
+         std::chrono::steady_clock::now() < deadline)
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
   if (ended == 0) {
     ::kill(pid, SIGKILL);  // the emulator does not always heed SIGTERM
     ::waitpid(pid, &status, 0);
-    run.why = "DOSBox did not end within " + std::to_string(limit.count()) + " s; its log:\n" + file_bytes(log);
+    run.why = "DOSBox did not end within " + std::to_string(limit.count()) + " s; its log:\n" +
+              file_bytes(log);
     return run;
   }
   if (!std::filesystem::exists(done)) {
-    run.why = "DOSBox ended (status " + std::to_string(status) + ") before the end of its autoexec; its log:\n" +
-              file_bytes(log);
+    run.why = "DOSBox ended (status " + std::to_string(status) +
+              ") before the end of its autoexec; its log:\n" + file_bytes(log);
     return run;
   }
   run.finished = true;

@@ -26,15 +26,17 @@ using platform::dos::Dos;
 // characters DOS refuses. Each file holds its own name and a "|".
 std::vector<std::string> judged_files() {
   std::vector<std::string> names = {
-      "zebquotes", "zeb files", "zeb.v2.x", "a.b.c", ".smith", ".ab", "abcdefgh.ijk", "abcdefghi",
-      "a b.c d", "Mixed.Txt", "UPPER", "name.", "verylongname.", "....", "semi;colon", "a=b", "a,b",
-      "x+y", "q'q", "caf\xC3\xA9", "LONGNAMEA", "longnamed.txt", "LongNameC", "longnameb", "longname.text",
-      "longnamee.txt", "ABCDEF~1", "abcdefghij", "ABCDEFZ", "smithjones", "jo smith", "readme", "README",
-      "ReadMe"};
+      "zebquotes",     "zeb files",     "zeb.v2.x",   "a.b.c",         ".smith",    ".ab",
+      "abcdefgh.ijk",  "abcdefghi",     "a b.c d",    "Mixed.Txt",     "UPPER",     "name.",
+      "verylongname.", "....",          "semi;colon", "a=b",           "a,b",       "x+y",
+      "q'q",           "caf\xC3\xA9",   "LONGNAMEA",  "longnamed.txt", "LongNameC", "longnameb",
+      "longname.text", "longnamee.txt", "ABCDEF~1",   "abcdefghij",    "ABCDEFZ",   "smithjones",
+      "jo smith",      "readme",        "README",     "ReadMe"};
   for (int i = 1; i <= 12; ++i) names.push_back("averylongname" + std::to_string(i));
   return names;
 }
-const std::vector<std::string> kJudgedFolders = {"Prodigy", "PRODIGY", "ONLINE SERVICES", "zeb.v3.x", "apps"};
+const std::vector<std::string> kJudgedFolders = {"Prodigy", "PRODIGY", "ONLINE SERVICES",
+                                                 "zeb.v3.x", "apps"};
 
 // A nickname file's bytes: the user ID, byte 6 "A", byte 8 1.
 std::string nickname_file(const std::string& user_id) { return user_id + "A \x01\r\n"; }
@@ -44,8 +46,8 @@ struct Judged {
   DosboxRun run;
   std::unique_ptr<platform::dos::DosSetup> setup;
   std::string setup_error;
-  std::vector<DirEntry> names;  // the program's listing of C:\NAMES
-  std::vector<DirEntry> nicks;  // and of C:\PRODIGY\*.
+  std::vector<DirEntry> names;     // the program's listing of C:\NAMES
+  std::vector<DirEntry> nicks;     // and of C:\PRODIGY\*.
   std::vector<std::string> typed;  // the DOS names the emulator was asked to open, in order
 
   std::string out(const std::string& file) const { return file_bytes(tree / "out" / file); }
@@ -112,8 +114,9 @@ class EmulatorJudgesNames : public ::testing::Test {
     const std::vector<std::string> mounts = {"mount c \"" + (tree / "c").string() + "\"",
                                              "mount d \"" + (tree / "out").string() + "\""};
     tree.write("mounts.conf", dosbox_config(mounts, "D:\\DONE.TXT"));
-    platform::Result<platform::dos::DosSetup> setup = platform::dos::set_up_dos(
-        {"dosbox:" + (tree / "mounts.conf").string(), (tree / "home").string(), std::nullopt, tree / "c/zeb"});
+    platform::Result<platform::dos::DosSetup> setup =
+        platform::dos::set_up_dos({"dosbox:" + (tree / "mounts.conf").string(),
+                                   (tree / "home").string(), std::nullopt, tree / "c/zeb"});
     if (!setup) {
       judged->setup_error = setup.error();
       return;
@@ -133,10 +136,12 @@ class EmulatorJudgesNames : public ::testing::Test {
     // Each file by the DOS name the program lists, then by its host name as typed.
     std::vector<std::string>& typed = judged->typed;
     for (const DirEntry& e : judged->names)
-      if (!(e.attributes & platform::dos::attr::kDirectory)) typed.push_back("C:\\NAMES\\" + e.name);
+      if (!(e.attributes & platform::dos::attr::kDirectory))
+        typed.push_back("C:\\NAMES\\" + e.name);
     for (const std::string& name : judged_files())
       if (name.find(' ') == std::string::npos) typed.push_back("C:\\NAMES\\" + name);
-    for (const char* pair : {"C:\\PAIR1\\ZEB.CNF", "C:\\PAIR1\\ZEB~1.CNF", "C:\\PAIR2\\ZEB.CNF", "C:\\PAIR2\\ZEB~1.CNF"})
+    for (const char* pair : {"C:\\PAIR1\\ZEB.CNF", "C:\\PAIR1\\ZEB~1.CNF", "C:\\PAIR2\\ZEB.CNF",
+                             "C:\\PAIR2\\ZEB~1.CNF"})
       typed.push_back(pair);
     for (const DirEntry& e : judged->nicks) typed.push_back("C:\\PRODIGY\\" + e.name);
     typed.push_back("C:\\PRODIGY\\CONFIG.SM");
@@ -164,7 +169,8 @@ class EmulatorJudgesNames : public ::testing::Test {
   const Dos& dos() const { return judged->setup->dos; }
 };
 
-std::vector<std::string> without_dot_entries(const std::vector<DirEntry>& entries, bool folders_only = false) {
+std::vector<std::string> without_dot_entries(const std::vector<DirEntry>& entries,
+                                             bool folders_only = false) {
   std::vector<std::string> names;
   for (const DirEntry& e : entries) {
     if (e.name == "." || e.name == "..") continue;
@@ -175,16 +181,20 @@ std::vector<std::string> without_dot_entries(const std::vector<DirEntry>& entrie
 }
 
 TEST_F(EmulatorJudgesNames, TheListingIsTheEmulatorsListing) {
-  EXPECT_EQ(without_dot_entries(judged->names).size(), judged_files().size() + kJudgedFolders.size());
+  EXPECT_EQ(without_dot_entries(judged->names).size(),
+            judged_files().size() + kJudgedFolders.size());
   EXPECT_EQ(without_dot_entries(judged->names), lines_of(judged->out("NAMES.TXT")));
   EXPECT_EQ(without_dot_entries(judged->names, true), lines_of(judged->out("DIRS.TXT")));
-  EXPECT_EQ(without_dot_entries(dos().list("C:\\PAIR1\\*.*", 0)), lines_of(judged->out("PAIR1.TXT")));
-  EXPECT_EQ(without_dot_entries(dos().list("C:\\PAIR2\\*.*", 0)), lines_of(judged->out("PAIR2.TXT")));
+  EXPECT_EQ(without_dot_entries(dos().list("C:\\PAIR1\\*.*", 0)),
+            lines_of(judged->out("PAIR1.TXT")));
+  EXPECT_EQ(without_dot_entries(dos().list("C:\\PAIR2\\*.*", 0)),
+            lines_of(judged->out("PAIR2.TXT")));
   EXPECT_EQ(without_dot_entries(judged->nicks), lines_of(judged->out("NICKS.TXT")));
 }
 
 TEST_F(EmulatorJudgesNames, ANameOpensTheFileTheEmulatorOpens) {
-  const std::vector<std::string> contents = typed_contents(judged->out("TYPED.TXT"), judged->typed.size());
+  const std::vector<std::string> contents =
+      typed_contents(judged->out("TYPED.TXT"), judged->typed.size());
   ASSERT_EQ(contents.size(), judged->typed.size());
   std::size_t opened = 0;
   for (std::size_t i = 0; i < contents.size(); ++i) {
@@ -208,7 +218,8 @@ TEST_F(EmulatorJudgesNames, TheDiscoveryImportsWhatTheEmulatorOpens) {
   // The nickname: the first name DOS lists of a file whose bytes (as DOS typed them)
   // qualify; the user ID from that file; the port from the CONFIG.SM DOS typed.
   const std::vector<std::string> listed = lines_of(judged->out("NICKS.TXT"));
-  const std::vector<std::string> contents = typed_contents(judged->out("TYPED.TXT"), judged->typed.size());
+  const std::vector<std::string> contents =
+      typed_contents(judged->out("TYPED.TXT"), judged->typed.size());
   ASSERT_EQ(contents.size(), judged->typed.size());
   std::map<std::string, std::string> typed_bytes;
   for (std::size_t i = 0; i < contents.size(); ++i) typed_bytes[judged->typed[i]] = contents[i];

@@ -202,7 +202,9 @@ TEST(Install, InstalledProgramRunsWithTheSuppliedFilesCopiedIn) {
   t.send("q");
   EXPECT_EQ(t.wait_exit(), 0);
   EXPECT_TRUE(t.restored());
-  EXPECT_EQ(read_file(scratch.zeb() / "ZEBRUN.BAT"), "@echo off\r\ncd C:\\ZEB\r\nZEB ZEB.IN ZEB.OUT ZEB.NEW 0 SMITH\r\n\r\n");
+  EXPECT_EQ(read_file(scratch.zeb() / "ZEBRUN.BAT"),
+            "@echo off\r\ncd C:\\ZEB\r\nZEB ZEB.IN ZEB.OUT ZEB.NEW 0 SMITH\r\nif not \"\"==\"\" "
+            "echo off >>\r\n\r\n");
   EXPECT_EQ(read_file(scratch.zeb() / "ZEB.CNF").substr(0, 17), "USERID = KXYZ12\r\n");
 }
 

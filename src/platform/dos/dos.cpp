@@ -50,9 +50,11 @@ platform::Result<Location> locate(const DriveTable& drives, FolderReader& reader
     const std::shared_ptr<const FolderNames> names = reader.names_of(at.string());
     const std::optional<std::size_t> i = names->find_host(host_name);
     if (!i || !names->entry(*i).is_directory)
-      return R::failure("there is no folder " + in_quotes(host_name) + " in " + in_quotes(at.string()));
+      return R::failure("there is no folder " + in_quotes(host_name) + " in " +
+                        in_quotes(at.string()));
     const std::string& dos_name = names->entry(*i).dos_name;
-    const std::string listed = "DOS lists the folder " + in_quotes(host_name) + " as " + in_quotes(dos_name);
+    const std::string listed =
+        "DOS lists the folder " + in_quotes(host_name) + " as " + in_quotes(dos_name);
     if (const std::string why = why_dos_cannot_name(dos_name); !why.empty())
       return R::failure(listed + ", a name DOS cannot use (" + why + ")");
     if (names->find(dos_name) != i)
@@ -96,7 +98,8 @@ Dos::Dos(DriveTable drives, char current_drive, std::string current_dir,
   while (start < current_dir.size()) {
     std::size_t end = current_dir.find_first_of("\\/", start);
     if (end == std::string::npos) end = current_dir.size();
-    if (end > start) current_names_.push_back(to_upper(std::string_view(current_dir).substr(start, end - start)));
+    if (end > start)
+      current_names_.push_back(to_upper(std::string_view(current_dir).substr(start, end - start)));
     start = end + 1;
   }
   const fs::path* root = drives_.root(current_drive_);
@@ -104,7 +107,8 @@ Dos::Dos(DriveTable drives, char current_drive, std::string current_dir,
 }
 
 platform::Result<Dos> Dos::in_folder(const DriveTable& drives, const fs::path& working_directory,
-                                     std::optional<std::string> path, std::shared_ptr<FileOps> ops) {
+                                     std::optional<std::string> path,
+                                     std::shared_ptr<FileOps> ops) {
   DriveTable resolved = drives.resolved();
   std::error_code ec;
   fs::path real = fs::weakly_canonical(working_directory, ec);
@@ -112,7 +116,8 @@ platform::Result<Dos> Dos::in_folder(const DriveTable& drives, const fs::path& w
   auto reader = std::make_shared<FolderReader>();
   platform::Result<Location> where = locate(resolved, *reader, real);
   if (!where) {
-    return platform::Result<Dos>::failure("the working directory " + platform::printable(real.string()) +
+    return platform::Result<Dos>::failure("the working directory " +
+                                          platform::printable(real.string()) +
                                           " cannot be a DOS directory: " + where.error());
   }
   return Dos(std::move(resolved), where->drive, std::move(where->names), normal_folder(real),

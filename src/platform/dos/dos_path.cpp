@@ -20,8 +20,8 @@ bool allowed_in_names(unsigned char c) {
 }
 
 std::string refused_character(unsigned char c) {
-  return "DOS refuses the character \"" + platform::printable(std::string(1, static_cast<char>(c))) +
-         "\" in names";
+  return "DOS refuses the character \"" +
+         platform::printable(std::string(1, static_cast<char>(c))) + "\" in names";
 }
 
 // One name of a path as DOS stores it: at most 8 characters before the dot and 3 after.
@@ -107,7 +107,8 @@ bool names_dos_device(const DosPath& path) {
   if (path.names.empty()) return false;
   const std::string& last = path.names.back();
   const std::string base = last.substr(0, last.rfind('.'));
-  for (const std::string_view device : {"CON", "NUL", "AUX", "PRN", "LPT1", "COM1", "COM2", "EMMXXXX0"}) {
+  for (const std::string_view device :
+       {"CON", "NUL", "AUX", "PRN", "LPT1", "COM1", "COM2", "EMMXXXX0"}) {
     if (base == device) return true;
   }
   return false;

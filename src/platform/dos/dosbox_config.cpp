@@ -25,15 +25,15 @@ namespace {
 constexpr std::size_t kLineLimit = 4093;
 
 constexpr std::array<std::string_view, 15> kSections = {
-    "sdl",      "dosbox", "render",   "cpu",    "mixer", "midi", "debug",   "sblaster",
-    "gus",      "speaker", "joystick", "serial", "dos",   "ipx",  "autoexec"};
+    "sdl", "dosbox",  "render",   "cpu",    "mixer", "midi", "debug",   "sblaster",
+    "gus", "speaker", "joystick", "serial", "dos",   "ipx",  "autoexec"};
 
 // The shell's own commands: a word that is one of them is never a program.
 constexpr std::array<std::string_view, 32> kInternalCommands = {
-    "DIR",  "CHDIR", "ATTRIB", "CALL",  "CD",     "CHOICE", "CLS",   "COPY",
-    "DEL",  "DELETE", "ERASE", "ECHO",  "EXIT",   "GOTO",   "HELP",  "IF",
-    "LOADHIGH", "LH", "MKDIR", "MD",    "PATH",   "PAUSE",  "RMDIR", "RD",
-    "REM",  "RENAME", "REN",   "SET",   "SHIFT",  "SUBST",  "TYPE",  "VER"};
+    "DIR",      "CHDIR",  "ATTRIB", "CALL", "CD",    "CHOICE", "CLS",   "COPY",
+    "DEL",      "DELETE", "ERASE",  "ECHO", "EXIT",  "GOTO",   "HELP",  "IF",
+    "LOADHIGH", "LH",     "MKDIR",  "MD",   "PATH",  "PAUSE",  "RMDIR", "RD",
+    "REM",      "RENAME", "REN",    "SET",  "SHIFT", "SUBST",  "TYPE",  "VER"};
 
 bool is_space(char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; }
 
@@ -137,7 +137,8 @@ std::optional<std::string> take_switch(std::vector<std::string>& words, std::str
   return std::nullopt;
 }
 
-std::optional<std::string> switch_value(const std::vector<std::string>& words, std::string_view name) {
+std::optional<std::string> switch_value(const std::vector<std::string>& words,
+                                        std::string_view name) {
   for (std::size_t i = 0; i + 1 < words.size(); ++i) {
     if (equals_ignoring_case(words[i], name)) return words[i + 1];
   }
@@ -204,9 +205,9 @@ class Autoexec {
 
  private:
   platform::Result<bool> failure(const std::string& mistake) const {
-    return platform::Result<bool>::failure("the DOSBox configuration " + platform::printable(file_) + ", line " +
-                                           std::to_string(number_) + ": \"" +
-                                           platform::printable(raw_) + "\": " + mistake);
+    return platform::Result<bool>::failure(
+        "the DOSBox configuration " + platform::printable(file_) + ", line " +
+        std::to_string(number_) + ": \"" + platform::printable(raw_) + "\": " + mistake);
   }
 
   std::string expanded(std::string_view line) const {
@@ -338,7 +339,8 @@ class Autoexec {
     if (has_switch(words, "-z") || has_switch(words, "-cd")) return true;
     const std::string type = take_switch(words, "-t").value_or("dir");
     if (type != "dir" && type != "floppy" && type != "cdrom")
-      return failure("\"" + platform::printable(type) + "\" is no type of drive MOUNT knows (dir, floppy, cdrom)");
+      return failure("\"" + platform::printable(type) +
+                     "\" is no type of drive MOUNT knows (dir, floppy, cdrom)");
     take_switch(words, "-freesize");
     take_switch(words, "-size");
     const char letter = words.empty() ? 0 : drive_letter(words[0]);
@@ -352,7 +354,8 @@ class Autoexec {
     }
     std::error_code ec;
     const fs::file_status st = fs::status(folder, ec);
-    if (!fs::exists(st)) return failure("the folder " + platform::printable(folder) + " does not exist");
+    if (!fs::exists(st))
+      return failure("the folder " + platform::printable(folder) + " does not exist");
     if (!fs::is_directory(st)) return failure(platform::printable(folder) + " is not a folder");
     if (mounted_[static_cast<std::size_t>(letter - 'A')])
       return failure(std::string("drive ") + letter + " is already mounted");
@@ -364,7 +367,8 @@ class Autoexec {
   // An image has no host folder, but its letter is taken.
   platform::Result<bool> imgmount(const std::vector<std::string>& words) {
     if (!words.empty()) {
-      if (const char letter = drive_letter(words[0])) mounted_[static_cast<std::size_t>(letter - 'A')] = true;
+      if (const char letter = drive_letter(words[0]))
+        mounted_[static_cast<std::size_t>(letter - 'A')] = true;
     }
     return true;
   }
@@ -408,8 +412,8 @@ platform::Result<DosboxConfig> parse_dosbox_config(std::istream& text, std::stri
       return platform::Result<DosboxConfig>::failure(ran.error());
   }
   if (text.bad()) {
-    return platform::Result<DosboxConfig>::failure("the DOSBox configuration " + platform::printable(file) +
-                                                   " could not be read to its end");
+    return platform::Result<DosboxConfig>::failure(
+        "the DOSBox configuration " + platform::printable(file) + " could not be read to its end");
   }
   return std::move(autoexec).result();
 }
@@ -420,9 +424,12 @@ platform::Result<DosboxConfig> read_dosbox_config(const fs::path& file, std::str
   const std::string name = file.string();
   const std::string which = "the DOSBox configuration " + platform::printable(name);
   if (!fs::exists(st)) return platform::Result<DosboxConfig>::failure(which + " does not exist");
-  if (!fs::is_regular_file(st)) return platform::Result<DosboxConfig>::failure(which + " is not a file");
+  if (!fs::is_regular_file(st))
+    return platform::Result<DosboxConfig>::failure(which + " is not a file");
   std::ifstream in(file, std::ios::binary);
-  if (!in) return platform::Result<DosboxConfig>::failure(which + " cannot be read: " + std::strerror(errno));
+  if (!in)
+    return platform::Result<DosboxConfig>::failure(which +
+                                                   " cannot be read: " + std::strerror(errno));
   return parse_dosbox_config(in, name, home);
 }
 

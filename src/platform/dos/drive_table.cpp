@@ -76,7 +76,8 @@ platform::Result<DriveTable> DriveTable::parse(std::string_view setting) {
       return R::failure(std::string("VIROZAZ_DRIVES: drive ") + letter + " is given twice");
     table.add(letter, fs::path(entry.substr(2)));
   }
-  if (table.drives_.empty()) return R::failure("VIROZAZ_DRIVES names no drive (" + std::string(kExample) + ")");
+  if (table.drives_.empty())
+    return R::failure("VIROZAZ_DRIVES names no drive (" + std::string(kExample) + ")");
   return table;
 }
 
@@ -89,9 +90,10 @@ DriveTable DriveTable::standard() {
 void DriveTable::add(char letter, fs::path root) {
   remove(letter);
   const Drive drive{ascii_upper(letter), normal_folder(root)};
-  drives_.insert(std::upper_bound(drives_.begin(), drives_.end(), drive,
-                                  [](const Drive& a, const Drive& b) { return a.letter < b.letter; }),
-                 drive);
+  drives_.insert(
+      std::upper_bound(drives_.begin(), drives_.end(), drive,
+                       [](const Drive& a, const Drive& b) { return a.letter < b.letter; }),
+      drive);
 }
 
 void DriveTable::remove(char letter) {
@@ -103,7 +105,8 @@ void DriveTable::remove(char letter) {
 
 const fs::path* DriveTable::root(char letter) const {
   const char wanted = ascii_upper(letter);
-  auto it = std::find_if(drives_.begin(), drives_.end(), [&](const Drive& d) { return d.letter == wanted; });
+  auto it = std::find_if(drives_.begin(), drives_.end(),
+                         [&](const Drive& d) { return d.letter == wanted; });
   return it == drives_.end() ? nullptr : &it->root;
 }
 

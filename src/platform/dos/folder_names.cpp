@@ -180,24 +180,23 @@ void FolderNames::add(std::string host_name, bool is_directory) {
     const unsigned number = next_alias_number(name);
     const std::string digits = std::to_string(number);
     const std::size_t room = kBaseChars > digits.size() + 1 ? kBaseChars - digits.size() - 1 : 0;
-    entry.dos_name = name.substr(0, base + digits.size() + 1 > kBaseChars ? room : base) + "~" + digits;
+    entry.dos_name =
+        name.substr(0, base + digits.size() + 1 > kBaseChars ? room : base) + "~" + digits;
     if (dot != std::string::npos) {
       entry.dos_name += name.substr(name.rfind('.'), kExtensionWithDot);
       if (entry.dos_name.size() > kNameChars) entry.dos_name.resize(kNameChars);
     }
     // Placed by its name before the trailing dot goes, as the emulator places it.
-    const auto at = std::upper_bound(aliases_.begin(), aliases_.end(), entry.dos_name,
-                                     [&](const std::string& n, const Alias& a) {
-                                       return n < entries_[a.entry].dos_name;
-                                     });
+    const auto at = std::upper_bound(
+        aliases_.begin(), aliases_.end(), entry.dos_name,
+        [&](const std::string& n, const Alias& a) { return n < entries_[a.entry].dos_name; });
     aliases_.insert(at, Alias{index, number});
   }
   remove_trailing_dot(entry.dos_name);
 
-  const auto at = std::upper_bound(by_name_.begin(), by_name_.end(), entry.dos_name,
-                                   [&](const std::string& n, std::size_t e) {
-                                     return n < entries_[e].dos_name;
-                                   });
+  const auto at = std::upper_bound(
+      by_name_.begin(), by_name_.end(), entry.dos_name,
+      [&](const std::string& n, std::size_t e) { return n < entries_[e].dos_name; });
   by_name_.insert(at, index);
   by_host_name_.emplace(entry.host_name, index);
   entries_.push_back(std::move(entry));

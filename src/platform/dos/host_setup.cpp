@@ -44,10 +44,12 @@ platform::Result<DriveMap> drive_map(const HostEnvironment& env) {
     const fs::path config_file = with_home(file, env.home);
     platform::Result<DosboxConfig> config = read_dosbox_config(config_file, home);
     if (!config) return R::failure(config.error());
-    const std::string which = "the DOSBox configuration " + platform::printable(config_file.string());
+    const std::string which =
+        "the DOSBox configuration " + platform::printable(config_file.string());
     if (config->drives.empty())
       return R::failure(which + " mounts no drive: its [autoexec] has no mount line");
-    return DriveMap{std::move(config->drives), std::move(config->path), true, which + " (VIROZAZ_DRIVES)"};
+    return DriveMap{std::move(config->drives), std::move(config->path), true,
+                    which + " (VIROZAZ_DRIVES)"};
   }
   if (env.drives) {
     platform::Result<DriveTable> table = DriveTable::parse(*env.drives);
@@ -68,13 +70,15 @@ platform::Result<DriveMap> drive_map(const HostEnvironment& env) {
         return DriveMap{std::move(config->drives), std::move(config->path), true,
                         "the DOSBox configuration " + shown + " (VIROZAZ_DRIVES is unset)"};
       }
-      return DriveMap{DriveTable::standard(), std::nullopt, false,
-                      "the standard map C=/ (VIROZAZ_DRIVES is unset and the DOSBox configuration " + shown +
-                          " mounts no drive)"};
+      return DriveMap{
+          DriveTable::standard(), std::nullopt, false,
+          "the standard map C=/ (VIROZAZ_DRIVES is unset and the DOSBox configuration " + shown +
+              " mounts no drive)"};
     }
-    return DriveMap{DriveTable::standard(), std::nullopt, false,
-                    "the standard map C=/ (VIROZAZ_DRIVES is unset and there is no DOSBox configuration " +
-                        shown + ")"};
+    return DriveMap{
+        DriveTable::standard(), std::nullopt, false,
+        "the standard map C=/ (VIROZAZ_DRIVES is unset and there is no DOSBox configuration " +
+            shown + ")"};
   }
   return DriveMap{DriveTable::standard(), std::nullopt, false,
                   "the standard map C=/ (VIROZAZ_DRIVES and HOME are unset)"};
@@ -142,8 +146,11 @@ void check_dos_path(const std::string& dos_path, const Dos& dos, DosSetup& setup
 platform::Result<HostEnvironment> HostEnvironment::of_this_process() {
   std::error_code ec;
   fs::path cwd = fs::current_path(ec);
-  if (ec) return platform::Result<HostEnvironment>::failure("cannot tell the working directory: " + ec.message());
-  return HostEnvironment{variable("VIROZAZ_DRIVES"), variable("HOME"), variable("PATH"), std::move(cwd)};
+  if (ec)
+    return platform::Result<HostEnvironment>::failure("cannot tell the working directory: " +
+                                                      ec.message());
+  return HostEnvironment{variable("VIROZAZ_DRIVES"), variable("HOME"), variable("PATH"),
+                         std::move(cwd)};
 }
 
 platform::Result<DosSetup> set_up_dos(const HostEnvironment& env) {

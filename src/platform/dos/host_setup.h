@@ -28,9 +28,9 @@ inline constexpr const char* kDosboxUserConfig = ".dosbox/dosbox-0.74-3.conf";
 
 struct DosSetup {
   Dos dos;
-  std::string drives_from;             // where the drive map came from, in words
-  std::vector<std::string> unusable;   // PATH folders DOS cannot use, each with why
-  std::vector<std::string> left_out;   // PATH folders left out on purpose, each with why
+  std::string drives_from;            // where the drive map came from, in words
+  std::vector<std::string> unusable;  // PATH folders DOS cannot use, each with why
+  std::vector<std::string> left_out;  // PATH folders left out on purpose, each with why
 };
 
 // VIROZAZ_DRIVES is "C=/srv/dos/c;D=/mnt/d" or "dosbox:<configuration file>"; unset, the

@@ -26,7 +26,8 @@ Parts split_at_last_dot(std::string_view text) {
   parts.extension.fill(' ');
   const std::size_t dot = text.rfind('.');
   const std::string_view name = text.substr(0, dot);
-  for (std::size_t i = 0; i < name.size() && i < parts.name.size(); ++i) parts.name[i] = ascii_upper(name[i]);
+  for (std::size_t i = 0; i < name.size() && i < parts.name.size(); ++i)
+    parts.name[i] = ascii_upper(name[i]);
   if (dot != std::string_view::npos) {
     const std::string_view ext = text.substr(dot + 1);
     for (std::size_t i = 0; i < ext.size() && i < parts.extension.size(); ++i)
@@ -55,7 +56,8 @@ bool matches_wildcard(std::string_view pattern, std::string_view name) {
 std::vector<DirEntry> Dos::list(std::string_view dos_pattern, std::uint8_t attr_mask) const {
   std::vector<DirEntry> entries;
   // DOS finds nothing for a pattern that ends in a backslash.
-  if (!dos_pattern.empty() && (dos_pattern.back() == '\\' || dos_pattern.back() == '/')) return entries;
+  if (!dos_pattern.empty() && (dos_pattern.back() == '\\' || dos_pattern.back() == '/'))
+    return entries;
   platform::Result<DosPath> parsed = parse_dos_path(dos_pattern, current_drive_, current_names_);
   if (!parsed || parsed->names.empty() || drives_.root(parsed->drive) == nullptr) return entries;
   const std::string pattern = parsed->names.back();

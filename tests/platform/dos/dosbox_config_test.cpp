@@ -1,4 +1,6 @@
 // The drives and the PATH of sample DOSBox configuration files.
+#include "platform/dos/dosbox_config.h"
+
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -6,7 +8,6 @@
 #include <sstream>
 
 #include "platform/dos/child_process.h"
-#include "platform/dos/dosbox_config.h"
 #include "platform/dos/temp_tree.h"
 
 namespace platform::dos {
@@ -44,24 +45,42 @@ TEST_F(DosboxConfigFile, MountLinesGiveTheDrives) {
     std::map<char, std::string> drives;
   } cases[] = {
       {"one drive", "[autoexec]\nmount c " + t("c") + "\n", {{'C', t("c")}}},
-      {"quoted folder with a blank", "[autoexec]\nmount d \"" + t("my dos/d") + "\"\n", {{'D', t("my dos/d")}}},
-      {"home", "[autoexec]\nmount e ~/games\nmount f ~\n", {{'E', t("home/games")}, {'F', t("home")}}},
+      {"quoted folder with a blank",
+       "[autoexec]\nmount d \"" + t("my dos/d") + "\"\n",
+       {{'D', t("my dos/d")}}},
+      {"home",
+       "[autoexec]\nmount e ~/games\nmount f ~\n",
+       {{'E', t("home/games")}, {'F', t("home")}}},
       {"several, switches and forms",
        "[autoexec]\n@MOUNT C " + t("c") + " -t dir\nz:\\mount.com d: \"" + t("my dos/d") +
            "\" -label x\nmount -t cdrom E " + t("home") + " -freesize 10\n",
        {{'C', t("c")}, {'D', t("my dos/d")}, {'E', t("home")}}},
-      {"the section's name in any case, lines trimmed", "[AutoExec]\n   mount c " + t("c") + "  \r\n",
+      {"the section's name in any case, lines trimmed",
+       "[AutoExec]\n   mount c " + t("c") + "  \r\n",
        {{'C', t("c")}}},
-      {"mount lines elsewhere are no commands", "[dosbox]\nmount c " + t("c") + "\n[autoexec]\n", {}},
+      {"mount lines elsewhere are no commands",
+       "[dosbox]\nmount c " + t("c") + "\n[autoexec]\n",
+       {}},
       {"an unknown section keeps the lines where they go",
-       "[autoexec]\n[nosuch]\nmount c " + t("c") + "\n[cpu]\nmount d " + t("home") + "\n", {{'C', t("c")}}},
-      {"comments", "[autoexec]\n# mount c " + t("c") + "\n% mount d " + t("home") + "\nrem mount e /x\n", {}},
-      {"unmounted again", "[autoexec]\nmount c " + t("c") + "\nmount d " + t("home") + "\nmount -u c\n",
+       "[autoexec]\n[nosuch]\nmount c " + t("c") + "\n[cpu]\nmount d " + t("home") + "\n",
+       {{'C', t("c")}}},
+      {"comments",
+       "[autoexec]\n# mount c " + t("c") + "\n% mount d " + t("home") + "\nrem mount e /x\n",
+       {}},
+      {"unmounted again",
+       "[autoexec]\nmount c " + t("c") + "\nmount d " + t("home") + "\nmount -u c\n",
        {{'D', t("home")}}},
-      {"nothing after exit", "[autoexec]\nmount c " + t("c") + "\nexit\nmount d /no/such\n", {{'C', t("c")}}},
-      {"redirected and piped", "[autoexec]\nmount c " + t("c") + " > nul | more\n", {{'C', t("c")}}},
-      {"a variable in the folder", "[autoexec]\nset base=" + t("") + "\nmount c %base%c\n", {{'C', t("c")}}},
-      {"mounted, unmounted, mounted again", "[autoexec]\nmount c " + t("c") + "\nmount -u c\nmount c " + t("home") + "\n",
+      {"nothing after exit",
+       "[autoexec]\nmount c " + t("c") + "\nexit\nmount d /no/such\n",
+       {{'C', t("c")}}},
+      {"redirected and piped",
+       "[autoexec]\nmount c " + t("c") + " > nul | more\n",
+       {{'C', t("c")}}},
+      {"a variable in the folder",
+       "[autoexec]\nset base=" + t("") + "\nmount c %base%c\n",
+       {{'C', t("c")}}},
+      {"mounted, unmounted, mounted again",
+       "[autoexec]\nmount c " + t("c") + "\nmount -u c\nmount c " + t("home") + "\n",
        {{'C', t("home")}}},
   };
   for (const Case& c : cases) {
@@ -78,10 +97,12 @@ TEST_F(DosboxConfigFile, PathLinesGiveTheDosPath) {
     std::optional<std::string> path;  // without Z:
   } cases[] = {
       {"none set: only Z:", "[autoexec]\n", std::nullopt},
-      {"set path with the old one", "[autoexec]\nset path=%path%;C:\\BIN;D:\\UTILS\n", "C:\\BIN;D:\\UTILS"},
+      {"set path with the old one", "[autoexec]\nset path=%path%;C:\\BIN;D:\\UTILS\n",
+       "C:\\BIN;D:\\UTILS"},
       {"the path command", "[autoexec]\npath c:\\prodigy;z:\\\n", "c:\\prodigy"},
       {"path=", "[autoexec]\nPATH=C:\\X\n", "C:\\X"},
-      {"set in any case, twice", "[autoexec]\nSET Path=C:\\A\nset PATH=%PATH%;C:\\B\n", "C:\\A;C:\\B"},
+      {"set in any case, twice", "[autoexec]\nSET Path=C:\\A\nset PATH=%PATH%;C:\\B\n",
+       "C:\\A;C:\\B"},
       {"emptied", "[autoexec]\nset path=C:\\A\nset path=\n", std::nullopt},
       // The batch reader makes "%%" one "%", which SET then drops as a lone one.
       {"two percent signs", "[autoexec]\nset path=C:\\100%%\n", "C:\\100"},
@@ -108,7 +129,8 @@ TEST_F(DosboxConfigFile, LinesTheEmulatorRefusesAreErrors) {
       {"mount c", "not a drive letter and a folder"},
       {"mount cd " + t("c"), "not a drive letter and a folder"},
       {"mount -label x c " + t("c"), "not a drive letter and a folder"},
-      {"mount c\t" + t("c"), "not a drive letter and a folder"},  // the emulator splits at blanks only
+      {"mount c\t" + t("c"),
+       "not a drive letter and a folder"},  // the emulator splits at blanks only
       {"mount -t iso c " + t("c"), "\"iso\" is no type of drive"},
       {"mount z " + t("c"), "drive Z is already mounted"},
   };
@@ -116,7 +138,8 @@ TEST_F(DosboxConfigFile, LinesTheEmulatorRefusesAreErrors) {
     const auto config = parse("[sdl]\nfullscreen=false\n[autoexec]\n@echo off\n" + c.line + "\n");
     ASSERT_FALSE(config) << c.line;
     EXPECT_NE(config.error().find("sample.conf, line 5: \""), std::string::npos) << config.error();
-    EXPECT_NE(config.error().find(c.message), std::string::npos) << c.line << ": " << config.error();
+    EXPECT_NE(config.error().find(c.message), std::string::npos)
+        << c.line << ": " << config.error();
   }
   const auto twice = parse("[autoexec]\nmount c " + t("c") + "\nmount C " + t("home") + "\n");
   ASSERT_FALSE(twice);
@@ -156,13 +179,14 @@ TEST_F(DosboxConfigFile, AnUnreadableFileIsAnError) {
     return config ? std::string("read") : config.error();
   };
   const std::string said = other ? dos_test::run_as(*other, read).said : read();
-  EXPECT_EQ(said, "the DOSBox configuration " + t("secret.conf") + " cannot be read: Permission denied");
+  EXPECT_EQ(said,
+            "the DOSBox configuration " + t("secret.conf") + " cannot be read: Permission denied");
 }
 
 TEST_F(DosboxConfigFile, LongLinesAreHeldOnlyInPart) {
   // A line of a megabyte: the emulator's batch reader keeps its first 4093 characters.
-  const std::string text = "[autoexec]\nmount c " + t("c") + " " + std::string(1 << 20, 'x') + "\nmount d " +
-                           t("home") + "\n";
+  const std::string text = "[autoexec]\nmount c " + t("c") + " " + std::string(1 << 20, 'x') +
+                           "\nmount d " + t("home") + "\n";
   const auto config = parse(text);
   ASSERT_TRUE(config) << config.error();
   EXPECT_EQ(drives(*config).size(), 2u);

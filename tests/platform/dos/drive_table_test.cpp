@@ -1,6 +1,7 @@
+#include "platform/dos/drive_table.h"
+
 #include <gtest/gtest.h>
 
-#include "platform/dos/drive_table.h"
 #include "platform/dos/temp_tree.h"
 
 namespace platform::dos {
@@ -29,13 +30,15 @@ TEST(DriveTable, MistakesNameTheEntry) {
       {"CC=/x", "\"CC=/x\" is not"},
       {"C=relative/dir", "the folder of drive C, \"relative/dir\", is relative"},
       {"C=/a;c=/b", "drive C is given twice"},
-      {"C=/srv/c:D=/srv/d", "\"C=/srv/c:D=/srv/d\" separates drives with \":\"; separate them with \";\""},
+      {"C=/srv/c:D=/srv/d",
+       "\"C=/srv/c:D=/srv/d\" separates drives with \":\"; separate them with \";\""},
       {"X\x1b]2T\a", "\"X\\x1B]2T\\x07\" is not"},  // shown escaped
   };
   for (const Case& c : cases) {
     const auto table = DriveTable::parse(c.setting);
     ASSERT_FALSE(table) << c.setting;
-    EXPECT_NE(table.error().find(c.message), std::string::npos) << c.setting << ": " << table.error();
+    EXPECT_NE(table.error().find(c.message), std::string::npos)
+        << c.setting << ": " << table.error();
     EXPECT_EQ(table.error().find("virozaz:"), std::string::npos) << "main prints the prefix";
   }
 }
@@ -51,7 +54,8 @@ TEST(DriveTable, FoldersThatAreNotThere) {
       {"C=" + (tree / "c").string(), ""},
       {"C=" + (tree / "c").string() + ";D=" + (tree / "missing").string(),
        "the folder of drive D, " + (tree / "missing").string() + ", does not exist"},
-      {"E=" + (tree / "file").string(), "the folder of drive E, " + (tree / "file").string() + ", is not a folder"},
+      {"E=" + (tree / "file").string(),
+       "the folder of drive E, " + (tree / "file").string() + ", is not a folder"},
   };
   for (const Case& c : cases) {
     const auto table = DriveTable::parse(c.setting);
@@ -79,8 +83,8 @@ TEST(DriveTable, DriveOfTakesTheDeepestFolder) {
   struct Case {
     const char* host;
     char drive;
-  } cases[] = {{"/t", 'C'},     {"/t/x/y", 'C'}, {"/t/d", 'D'},   {"/t/d/", 'D'},
-               {"/t/d/x", 'D'}, {"/t/dd", 'C'},  {"/u/../t/d", 'D'}, {"/v", 0}, {"/", 0}};
+  } cases[] = {{"/t", 'C'},    {"/t/x/y", 'C'},    {"/t/d", 'D'}, {"/t/d/", 'D'}, {"/t/d/x", 'D'},
+               {"/t/dd", 'C'}, {"/u/../t/d", 'D'}, {"/v", 0},     {"/", 0}};
   for (const Case& c : cases) EXPECT_EQ(table->drive_of(c.host), c.drive) << c.host;
 }
 

@@ -1,12 +1,12 @@
 // The DOS names of a folder's entries, given in the order the host lists them. The
 // expected names are those DOSBox 0.74-3 listed (DIR /B) for the same folders read in the
 // same order; tests/dosbox runs the emulator itself on real folders.
+#include "platform/dos/folder_names.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
-
-#include "platform/dos/folder_names.h"
 
 namespace platform::dos {
 namespace {
@@ -43,15 +43,22 @@ INSTANTIATE_TEST_SUITE_P(
     Table, DosNames,
     ::testing::Values(
         Case{"ValidIn83InAnyCase",
-             {{"UPPER", "UPPER"}, {"Mixed.Txt", "MIXED.TXT"}, {"abcdefgh.ijk", "ABCDEFGH.IJK"},
-              {"a.b", "A.B"}, {"x", "X"}}},
-        Case{"TooLong", {{"zebquotes", "ZEBQUO~1"}, {"abcdefghi", "ABCDEF~1"}, {"longname.text", "LONGNA~1.TEX"}}},
-        Case{"BlanksDropped", {{"zeb files", "ZEBFIL~1"}, {"a b.c d", "AB~1.CD"}, {"jo smith", "JOSMIT~1"}}},
+             {{"UPPER", "UPPER"},
+              {"Mixed.Txt", "MIXED.TXT"},
+              {"abcdefgh.ijk", "ABCDEFGH.IJK"},
+              {"a.b", "A.B"},
+              {"x", "X"}}},
+        Case{"TooLong",
+             {{"zebquotes", "ZEBQUO~1"},
+              {"abcdefghi", "ABCDEF~1"},
+              {"longname.text", "LONGNA~1.TEX"}}},
+        Case{"BlanksDropped",
+             {{"zeb files", "ZEBFIL~1"}, {"a b.c d", "AB~1.CD"}, {"jo smith", "JOSMIT~1"}}},
         Case{"TwoDots",
-             {{"zeb.v2.x", "ZEB~1.X"},   // more than three characters after the first dot
-              {"a.b.c", "A.B.C"}}},      // three or fewer: the name stays, dots and all
+             {{"zeb.v2.x", "ZEB~1.X"},  // more than three characters after the first dot
+              {"a.b.c", "A.B.C"}}},     // three or fewer: the name stays, dots and all
         Case{"LeadingDot",
-             {{".smith", "SMITH~1"},     // dots dropped when more than three characters follow
+             {{".smith", "SMITH~1"},  // dots dropped when more than three characters follow
               {".ab", ".AB"},
               {"...", ".."},
               {"....", "..."}}},
@@ -60,22 +67,40 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"CasePairFirstLowerCase", {{"zeb.cnf", "ZEB.CNF"}, {"ZEB.CNF", "ZEB~1.CNF"}}},
         Case{"CasePairFirstUpperCase", {{"ZEB.CNF", "ZEB.CNF"}, {"zeb.cnf", "ZEB~1.CNF"}}},
         Case{"CasePairOfFolders", {{"Prodigy", "PRODIGY", true}, {"PRODIGY", "PRODIG~1", true}}},
-        Case{"ThreeOfOneName", {{"ReadMe", "README"}, {"README", "README~1"}, {"readme", "README~2"}}},
+        Case{"ThreeOfOneName",
+             {{"ReadMe", "README"}, {"README", "README~1"}, {"readme", "README~2"}}},
         // The characters DOS refuses in names stay in the listed name; only DOS's own
         // lookups refuse them (why_dos_cannot_name).
         Case{"RefusedCharacters",
-             {{"a=b", "A=B"}, {"a,b", "A,B"}, {"a[b]", "A[B]"}, {"semi;colon", "SEMI;C~1"},
-              {"caf\xC3\xA9", "CAF\xC3\xA9"}, {"q'q", "Q'Q"}, {"x+y", "X+Y"}}},
+             {{"a=b", "A=B"},
+              {"a,b", "A,B"},
+              {"a[b]", "A[B]"},
+              {"semi;colon", "SEMI;C~1"},
+              {"caf\xC3\xA9", "CAF\xC3\xA9"},
+              {"q'q", "Q'Q"},
+              {"x+y", "X+Y"}}},
         // One beginning shares its numbers across extensions and cases.
         Case{"NumberedAcrossExtensions",
-             {{"LONGNAMEA", "LONGNA~1"}, {"longnamed.txt", "LONGNA~2.TXT"}, {"LongNameC", "LONGNA~3"},
-              {"longnameb", "LONGNA~4"}, {"longname.text", "LONGNA~5.TEX"}, {"longnamee.txt", "LONGNA~6.TXT"}}},
+             {{"LONGNAMEA", "LONGNA~1"},
+              {"longnamed.txt", "LONGNA~2.TXT"},
+              {"LongNameC", "LONGNA~3"},
+              {"longnameb", "LONGNA~4"},
+              {"longname.text", "LONGNA~5.TEX"},
+              {"longnamee.txt", "LONGNA~6.TXT"}}},
         // From ten on the number takes a character of the name.
         Case{"MoreThanNineAliases",
-             {{"averylongname8", "AVERYL~1"}, {"averylongname3", "AVERYL~2"}, {"averylongname4", "AVERYL~3"},
-              {"averylongname11", "AVERYL~4"}, {"averylongname12", "AVERYL~5"}, {"averylongname10", "AVERYL~6"},
-              {"averylongname1", "AVERYL~7"}, {"averylongname7", "AVERYL~8"}, {"averylongname2", "AVERYL~9"},
-              {"averylongname6", "AVERY~10"}, {"averylongname5", "AVERY~11"}, {"averylongname9", "AVERY~12"}}},
+             {{"averylongname8", "AVERYL~1"},
+              {"averylongname3", "AVERYL~2"},
+              {"averylongname4", "AVERYL~3"},
+              {"averylongname11", "AVERYL~4"},
+              {"averylongname12", "AVERYL~5"},
+              {"averylongname10", "AVERYL~6"},
+              {"averylongname1", "AVERYL~7"},
+              {"averylongname7", "AVERYL~8"},
+              {"averylongname2", "AVERYL~9"},
+              {"averylongname6", "AVERY~10"},
+              {"averylongname5", "AVERY~11"},
+              {"averylongname9", "AVERY~12"}}},
         // An 8.3 name that looks like an alias keeps it, and the alias made later is the
         // same name: two entries then share it, as in the emulator.
         Case{"AliasTakenByAnEarlierName", {{"ABCDEF~1", "ABCDEF~1"}, {"abcdefghij", "ABCDEF~1"}}},
@@ -94,8 +119,8 @@ TEST(DosNames, ListingPutsFoldersFirstThenOrdersByDosName) {
   std::vector<std::string> listed;
   for (const std::size_t i : names.listing_order()) listed.push_back(names.entry(i).dos_name);
   // ABCDEFZ before ABCDEF~1: "~" sorts after the letters.
-  EXPECT_EQ(listed, (std::vector<std::string>{".", "..", "ONLINE~1", "ZEB", "ABCDEFZ", "ABCDEF~1", "CONFIG.SM",
-                                              "SMITHJ~1"}));
+  EXPECT_EQ(listed, (std::vector<std::string>{".", "..", "ONLINE~1", "ZEB", "ABCDEFZ", "ABCDEF~1",
+                                              "CONFIG.SM", "SMITHJ~1"}));
 }
 
 TEST(DosNames, LookupsOpenTheEntryDosOpens) {
@@ -110,16 +135,22 @@ TEST(DosNames, LookupsOpenTheEntryDosOpens) {
     const char* dos;
     const char* host;  // nullptr: nothing
   } lookups[] = {
-      {"ZEB.CNF", "zeb.cnf"},          {"ZEB~1.CNF", "ZEB.CNF"},        {"ZEBQUO~1", "zeb quotes"},
+      {"ZEB.CNF", "zeb.cnf"},
+      {"ZEB~1.CNF", "ZEB.CNF"},
+      {"ZEBQUO~1", "zeb quotes"},
       {"VERYLO~1.TXT", "verylongname.txt"},
-      {"AB.", "ab"},                   // a trailing dot is dropped before the lookup
-      {"ZEBQUOTES", nullptr},          // the long name is no DOS name
-      {"zeb.cnf", nullptr},            // DOS hands names on in upper case
+      {"AB.", "ab"},           // a trailing dot is dropped before the lookup
+      {"ZEBQUOTES", nullptr},  // the long name is no DOS name
+      {"zeb.cnf", nullptr},    // DOS hands names on in upper case
       {"ZEB~2.CNF", nullptr},
       // The short names Wine gives, which the emulator accepts as well (characterised
       // with DOSBox: TYPE opens each).
-      {"VERY~SVJ.TXT", "verylongname.txt"}, {"ZEB_~YCC", "zeb quotes"}, {"AB~~~A2V", "ab"},
-      {"CAF_~XMK.TEX", "caf\xC3\xA9.text"},   {"X_YZ~FZY.ABC", "x\xFFyz.abc"}, {"VERY~SVK.TXT", nullptr},
+      {"VERY~SVJ.TXT", "verylongname.txt"},
+      {"ZEB_~YCC", "zeb quotes"},
+      {"AB~~~A2V", "ab"},
+      {"CAF_~XMK.TEX", "caf\xC3\xA9.text"},
+      {"X_YZ~FZY.ABC", "x\xFFyz.abc"},
+      {"VERY~SVK.TXT", nullptr},
   };
   for (const Lookup& l : lookups) {
     const std::optional<std::size_t> found = names.find(l.dos);
@@ -161,7 +192,8 @@ TEST(DosNames, ManyAliasesOfOneBeginningKeepCounting) {
   EXPECT_EQ(names.entry(1199).dos_name, "AVE~1200");
   for (int i : {0, 9, 99, 999, 1199}) {
     ASSERT_TRUE(names.find(names.entry(static_cast<std::size_t>(i)).dos_name));
-    EXPECT_EQ(*names.find(names.entry(static_cast<std::size_t>(i)).dos_name), static_cast<std::size_t>(i));
+    EXPECT_EQ(*names.find(names.entry(static_cast<std::size_t>(i)).dos_name),
+              static_cast<std::size_t>(i));
   }
 }
 

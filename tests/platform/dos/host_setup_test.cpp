@@ -1,8 +1,9 @@
 // The DOS set up from the host: where the drives come from, the current drive and
 // directory, the DOS PATH, and the mistakes that stop the start.
+#include "platform/dos/host_setup.h"
+
 #include <gtest/gtest.h>
 
-#include "platform/dos/host_setup.h"
 #include "platform/dos/temp_tree.h"
 
 namespace platform::dos {
@@ -27,7 +28,9 @@ class HostSetup : public ::testing::Test {
                       std::optional<std::string> path = std::nullopt) const {
     return HostEnvironment{std::move(drives_setting), t("home"), std::move(path), tree / cwd};
   }
-  void user_config(const std::string& text) const { tree.write("home/.dosbox/dosbox-0.74-3.conf", text); }
+  void user_config(const std::string& text) const {
+    tree.write("home/.dosbox/dosbox-0.74-3.conf", text);
+  }
 };
 
 TEST_F(HostSetup, CurrentDriveAndDirectoryFollowTheWorkingDirectory) {
@@ -45,7 +48,8 @@ TEST_F(HostSetup, CurrentDriveAndDirectoryFollowTheWorkingDirectory) {
     ASSERT_TRUE(setup) << c.cwd << ": " << setup.error();
     EXPECT_EQ(setup->dos.current_drive(), c.drive) << c.cwd;
     EXPECT_EQ(setup->dos.current_directory(c.drive), c.dir) << c.cwd;
-    EXPECT_EQ(setup->dos.current_directory(c.drive == 'C' ? 'D' : 'C'), "") << "other drive is at its root";
+    EXPECT_EQ(setup->dos.current_directory(c.drive == 'C' ? 'D' : 'C'), "")
+        << "other drive is at its root";
     EXPECT_EQ(setup->dos.current_folder(), fs::weakly_canonical(tree / c.cwd)) << c.cwd;
     EXPECT_FALSE(setup->dos.path_variable()) << "no host PATH, no DOS PATH";
     EXPECT_EQ(setup->drives_from, "VIROZAZ_DRIVES");
@@ -77,9 +81,13 @@ TEST_F(HostSetup, AWorkingDirectoryDosCannotReachStopsTheStart) {
     const char* cwd;
     std::string message;
   } cases[] = {
-      {drives(), "off", "the working directory " + t("off") + " cannot be a DOS directory: it lies on no drive, "
-                                                              "with the drives of VIROZAZ_DRIVES"},
-      {drives(), "c/a=b", "DOS lists the folder \"a=b\" as \"A=B\", a name DOS cannot use (DOS refuses the character \"=\""},
+      {drives(), "off",
+       "the working directory " + t("off") +
+           " cannot be a DOS directory: it lies on no drive, "
+           "with the drives of VIROZAZ_DRIVES"},
+      {drives(), "c/a=b",
+       "DOS lists the folder \"a=b\" as \"A=B\", a name DOS cannot use (DOS refuses the character "
+       "\"=\""},
       {drives(), "c/a.b.c", "as \"A.B.C\", a name DOS cannot use (a name with two dots)"},
   };
   for (const Case& c : cases) {
@@ -96,9 +104,11 @@ TEST_F(HostSetup, SettingMistakesNameTheEntry) {
   } cases[] = {
       {"C:" + t("c"), "VIROZAZ_DRIVES: \"C:" + t("c") + "\" is not a drive letter"},
       {"C=" + t("c") + ":D=" + t("off"), "separates drives with \":\""},
-      {"C=" + t("c") + ";E=" + t("nosuch"), "VIROZAZ_DRIVES: the folder of drive E, " + t("nosuch") + ", does not exist"},
+      {"C=" + t("c") + ";E=" + t("nosuch"),
+       "VIROZAZ_DRIVES: the folder of drive E, " + t("nosuch") + ", does not exist"},
       {"dosbox:", "VIROZAZ_DRIVES: \"dosbox:\" names no configuration file"},
-      {"dosbox:" + t("nosuch.conf"), "the DOSBox configuration " + t("nosuch.conf") + " does not exist"},
+      {"dosbox:" + t("nosuch.conf"),
+       "the DOSBox configuration " + t("nosuch.conf") + " does not exist"},
   };
   for (const Case& c : cases) {
     const auto setup = set_up_dos(env(c.setting, "c"));
@@ -108,8 +118,10 @@ TEST_F(HostSetup, SettingMistakesNameTheEntry) {
 }
 
 TEST_F(HostSetup, DrivesAndPathFromADosboxConfiguration) {
-  tree.write("dosbox.conf", "[autoexec]\nmount c \"" + t("c") + "\"\nmount d ~\nset path=%path%;C:\\APPS;D:\\\n");
-  for (const std::string& setting : {"dosbox:" + t("dosbox.conf"), std::string("dosbox:~/../dosbox.conf")}) {
+  tree.write("dosbox.conf",
+             "[autoexec]\nmount c \"" + t("c") + "\"\nmount d ~\nset path=%path%;C:\\APPS;D:\\\n");
+  for (const std::string& setting :
+       {"dosbox:" + t("dosbox.conf"), std::string("dosbox:~/../dosbox.conf")}) {
     const auto setup = set_up_dos(env(setting, "c/Apps/Zeb", "/usr/bin:/bin"));
     ASSERT_TRUE(setup) << setting << ": " << setup.error();
     const Dos& dos = setup->dos;
@@ -117,7 +129,8 @@ TEST_F(HostSetup, DrivesAndPathFromADosboxConfiguration) {
     EXPECT_EQ(*dos.drives().root('D'), fs::weakly_canonical(tree / "home"));
     EXPECT_EQ(dos.current_drive(), 'C');
     EXPECT_EQ(dos.current_directory('C'), "APPS\\ZEB");
-    EXPECT_EQ(dos.path_variable(), "C:\\APPS;D:\\") << "the configuration's PATH, not the host's, without Z:";
+    EXPECT_EQ(dos.path_variable(), "C:\\APPS;D:\\")
+        << "the configuration's PATH, not the host's, without Z:";
     EXPECT_NE(setup->drives_from.find("the DOSBox configuration"), std::string::npos);
   }
   tree.write("nomounts.conf", "[autoexec]\nset path=C:\\X\n");
@@ -171,7 +184,8 @@ TEST_F(HostSetup, HostPathBecomesTheDosPathOfFoldersOnDrives) {
 }
 
 TEST_F(HostSetup, ADosboxPathFolderDosCannotUseIsReported) {
-  tree.write("dosbox.conf", "[autoexec]\nmount c " + t("c") + "\npath C:\\APPS;C:\\A,B;C:\\NOSUCH\n");
+  tree.write("dosbox.conf",
+             "[autoexec]\nmount c " + t("c") + "\npath C:\\APPS;C:\\A,B;C:\\NOSUCH\n");
   const auto setup = set_up_dos(env("dosbox:" + t("dosbox.conf"), "c"));
   ASSERT_TRUE(setup) << setup.error();
   ASSERT_EQ(setup->unusable.size(), 1u);

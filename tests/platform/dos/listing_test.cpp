@@ -16,17 +16,31 @@ TEST(Wildcard, MatchesAsDosMatches) {
     const char* name;
     bool matches;
   } cases[] = {
-      {"*.", "SMITH", true},        {"*.", "CONFIG.SM", false},    {"*.", "SMITH~1", true},
-      {"*", "SMITH", true},         {"*", "CONFIG.SM", false},     // no dot: no extension
-      {"*.*", "CONFIG.SM", true},   {"*.*", "SMITH", true},        {"*.SM", "CONFIG.SM", true},
-      {"config.*", "CONFIG.SM", true}, {"SMITH.*", "SMITH", true},  {"?ONES", "JONES", true},
-      {"S????", "SMITH", true},     {"S????", "SMI", true},        // "?" matches the blanks it is filled with
-      {"S???", "SMITH", false},     {"SM*H", "SMITH", true},       // after "*" the name part is not compared
-      {"*.S", "CONFIG.SM", false},  {"*.S*", "CONFIG.SM", true},   {"ABCDEFGHIJ", "ABCDEFGH", true},
-      {"*.", ".AB", false},         {"*.", ".", true},             {"*.", "..", true},
-      {"A.B.*", "A.B.C", true},     // the last dot splits a name
+      {"*.", "SMITH", true},
+      {"*.", "CONFIG.SM", false},
+      {"*.", "SMITH~1", true},
+      {"*", "SMITH", true},
+      {"*", "CONFIG.SM", false},  // no dot: no extension
+      {"*.*", "CONFIG.SM", true},
+      {"*.*", "SMITH", true},
+      {"*.SM", "CONFIG.SM", true},
+      {"config.*", "CONFIG.SM", true},
+      {"SMITH.*", "SMITH", true},
+      {"?ONES", "JONES", true},
+      {"S????", "SMITH", true},
+      {"S????", "SMI", true},  // "?" matches the blanks it is filled with
+      {"S???", "SMITH", false},
+      {"SM*H", "SMITH", true},  // after "*" the name part is not compared
+      {"*.S", "CONFIG.SM", false},
+      {"*.S*", "CONFIG.SM", true},
+      {"ABCDEFGHIJ", "ABCDEFGH", true},
+      {"*.", ".AB", false},
+      {"*.", ".", true},
+      {"*.", "..", true},
+      {"A.B.*", "A.B.C", true},  // the last dot splits a name
   };
-  for (const Case& c : cases) EXPECT_EQ(matches_wildcard(c.pattern, c.name), c.matches) << c.pattern << " " << c.name;
+  for (const Case& c : cases)
+    EXPECT_EQ(matches_wildcard(c.pattern, c.name), c.matches) << c.pattern << " " << c.name;
 }
 
 class Listing : public ::testing::Test {
@@ -68,8 +82,10 @@ TEST_F(Listing, PatternsAndAttributeMask) {
       {"C:\\P\\*.", 0, V{"JONES", "PIPE", "SECRET~1", "SMITH", "SMITHJ~1"}},
       {"*.", 0, V{"JONES", "PIPE", "SECRET~1", "SMITH", "SMITHJ~1"}},  // in the current directory
       {"C:*.", 0, V{"JONES", "PIPE", "SECRET~1", "SMITH", "SMITHJ~1"}},
-      {"c:\\p\\*.", attr::kDirectory, V{".", "..", "CACHE~1", "SUBDIR", "JONES", "PIPE", "SECRET~1", "SMITH", "SMITHJ~1"}},
-      {"C:\\P\\*.*", attr::kHidden | attr::kSystem, V{"A.B.C", "CONFIG.SM", "JONES", "PIPE", "SECRET~1", "SMITH", "SMITHJ~1"}},
+      {"c:\\p\\*.", attr::kDirectory,
+       V{".", "..", "CACHE~1", "SUBDIR", "JONES", "PIPE", "SECRET~1", "SMITH", "SMITHJ~1"}},
+      {"C:\\P\\*.*", attr::kHidden | attr::kSystem,
+       V{"A.B.C", "CONFIG.SM", "JONES", "PIPE", "SECRET~1", "SMITH", "SMITHJ~1"}},
       {"C:\\P\\*.SM", 0, V{"CONFIG.SM"}},
       {"C:\\P\\S????", 0, V{"SMITH"}},
       {"C:\\MISSING\\*.", 0, V{}},

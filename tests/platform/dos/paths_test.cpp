@@ -36,30 +36,31 @@ TEST_F(ToHost, MapsDosPathsOntoTheDriveFolders) {
     const char* dos_path;
     const char* host;  // below the tree; nullptr when the path has no host path
   } cases[] = {
-      {"C:\\APPS\\ZEB\\ZEB.CNF", "c/Apps/Zeb/zeb.cnf"},  // 8.3 names in any case are upper case to DOS
+      {"C:\\APPS\\ZEB\\ZEB.CNF",
+       "c/Apps/Zeb/zeb.cnf"},  // 8.3 names in any case are upper case to DOS
       {"c:\\apps\\zeb\\Zeb.Cnf", "c/Apps/Zeb/zeb.cnf"},
-      {"ZEB\\ZEB.CNF", "c/Apps/Zeb/zeb.cnf"},            // relative to the current directory
-      {"ZEBQUO~1\\Q.TXT", "c/Apps/zebquotes/q.txt"},    // the alias DOS lists
-      {"ZEBQUOTES\\Q.TXT", "c/Apps/ZEBQUOTE/Q.TXT"},    // the long name is cut to 8 and names nothing
+      {"ZEB\\ZEB.CNF", "c/Apps/Zeb/zeb.cnf"},         // relative to the current directory
+      {"ZEBQUO~1\\Q.TXT", "c/Apps/zebquotes/q.txt"},  // the alias DOS lists
+      {"ZEBQUOTES\\Q.TXT", "c/Apps/ZEBQUOTE/Q.TXT"},  // the long name is cut to 8 and names nothing
       {"C:\\ZEBFIL~1\\A.TXT", "c/ZEB FILES/a.txt"},
-      {"C:\\ZEB FILES\\A.TXT", "c/ZEBFILES/A.TXT"},     // DOS drops the blank
+      {"C:\\ZEB FILES\\A.TXT", "c/ZEBFILES/A.TXT"},  // DOS drops the blank
       {"C:\\ZEB~1.X\\B.TXT", "c/zeb.v2.x/b.txt"},
       {"C:\\README~1.TEX", "c/readme.text"},
       {"C:\\README.TEXT", "c/README.TEX"},
-      {"ZEB.CNF", "c/Apps/ZEB.CNF"},                    // a missing name stays as DOS wrote it
+      {"ZEB.CNF", "c/Apps/ZEB.CNF"},  // a missing name stays as DOS wrote it
       {"new\\file.txt", "c/Apps/NEW/FILE.TXT"},
-      {"C:ZEB", "c/Apps/Zeb"},                          // drive-relative
-      {"\\APPS\\..\\APPS\\.\\ZEB", "c/Apps/Zeb"},       // rooted, with . and ..
-      {"C:/apps/zeb/", "c/Apps/Zeb"},                   // forward slashes
-      {"..\\..\\..\\APPS", "c/Apps"},                   // .. stops at the drive's root
+      {"C:ZEB", "c/Apps/Zeb"},                     // drive-relative
+      {"\\APPS\\..\\APPS\\.\\ZEB", "c/Apps/Zeb"},  // rooted, with . and ..
+      {"C:/apps/zeb/", "c/Apps/Zeb"},              // forward slashes
+      {"..\\..\\..\\APPS", "c/Apps"},              // .. stops at the drive's root
       {"C:\\..\\..", "c"},
-      {"", nullptr},                                    // DOS takes no empty name
+      {"", nullptr},  // DOS takes no empty name
       {"C:\\", "c"},
       {"D:PRODIGY\\CONFIG.SM", "d/Prodigy/Config.Sm"},  // D's current directory is its root
       {"d:\\prodigy\\config.sm", "d/Prodigy/Config.Sm"},
-      {"E:\\X", nullptr},                               // no such drive
-      {"C:\\A:B", nullptr},                             // characters DOS refuses
-      {"C:\\ZEB.V2.X", nullptr},                        // two dots
+      {"E:\\X", nullptr},         // no such drive
+      {"C:\\A:B", nullptr},       // characters DOS refuses
+      {"C:\\ZEB.V2.X", nullptr},  // two dots
       {"1:\\X", nullptr},
   };
   for (const Case& c : cases) {
@@ -83,8 +84,9 @@ TEST_F(ToHost, RefusedPathsSayWhy) {
 TEST_F(ToHost, EveryListedNameLeadsToItsOwnEntry) {
   // Case pairs in both creation orders, long names, blanks and dots: each DOS name the
   // listing shows opens the entry it was listed for, and no two share one.
-  for (const char* name : {"zeb.cnf", "ZEB.CNF", "Zeb.Cnf", "prodigy", "PRODIGY", "smithjones", "jo smith",
-                           ".smith", "ABCDEFGHIJ", "ABCDEFZ", "longname.text", "LongName.Txt"})
+  for (const char* name :
+       {"zeb.cnf", "ZEB.CNF", "Zeb.Cnf", "prodigy", "PRODIGY", "smithjones", "jo smith", ".smith",
+        "ABCDEFGHIJ", "ABCDEFZ", "longname.text", "LongName.Txt"})
     tree.write("c/Apps/many/" + std::string(name), name);
   const Dos d = dos();
   std::set<fs::path> reached;
@@ -112,7 +114,8 @@ TEST_F(ToHost, TheCurrentDirectoryIsItsOwnHostFolder) {
     ASSERT_TRUE(d) << d.error();
     EXPECT_EQ(d->to_host("ZEB.CNF"), fs::weakly_canonical(tree / folder) / "ZEB.CNF") << folder;
     EXPECT_EQ(d->to_host("."), fs::weakly_canonical(tree / folder)) << folder;
-    EXPECT_EQ(d->to_host("C:\\" + d->current_directory('C')), fs::weakly_canonical(tree / folder)) << folder;
+    EXPECT_EQ(d->to_host("C:\\" + d->current_directory('C')), fs::weakly_canonical(tree / folder))
+        << folder;
   }
 }
 
@@ -123,10 +126,12 @@ TEST_F(ToHost, DosPathOfHostFolders) {
   EXPECT_EQ(d.dos_path_of(tree / "c").value(), "C:\\");
   EXPECT_EQ(d.dos_path_of(tree / "d/Prodigy/").value(), "D:\\PRODIGY");
   EXPECT_EQ(d.dos_path_of(tree / "c/a=b").error(),
-            "DOS lists the folder \"a=b\" as \"A=B\", a name DOS cannot use (DOS refuses the character \"=\" "
+            "DOS lists the folder \"a=b\" as \"A=B\", a name DOS cannot use (DOS refuses the "
+            "character \"=\" "
             "in names)");
   EXPECT_EQ(d.dos_path_of(tree / "e").error(), "it lies on no drive");
-  EXPECT_NE(d.dos_path_of(tree / "c/nosuch").error().find("there is no folder \"nosuch\""), std::string::npos);
+  EXPECT_NE(d.dos_path_of(tree / "c/nosuch").error().find("there is no folder \"nosuch\""),
+            std::string::npos);
 }
 
 TEST_F(ToHost, FileExistsForFilesOnly) {

@@ -25,12 +25,20 @@ TEST(TextReading, DecodesDosTextInPieces) {
       {"CR LF lines", "AB\r\nCD\r\n", {"AB\n", "CD\n"}},
       {"bare CR dropped", "A\rB\n", {"AB\n"}},
       {"last line without LF", "AB\nCD", {"AB\n", "CD"}},
-      {"Ctrl-Z ends the file", "AB\n\x1A" "CD\n", {"AB\n"}},
-      {"Ctrl-Z inside a line", "AB\x1A" "CD", {"AB"}},
+      {"Ctrl-Z ends the file",
+       "AB\n\x1A"
+       "CD\n",
+       {"AB\n"}},
+      {"Ctrl-Z inside a line",
+       "AB\x1A"
+       "CD",
+       {"AB"}},
       {"empty file", "", {}},
       {"only Ctrl-Z", "\x1A", {}},
       {"empty lines", "\n\r\n", {"\n", "\n"}},
-      {"100 chars", std::string(100, 'y') + "\r\n", {std::string(79, 'y'), std::string(21, 'y') + "\n"}},
+      {"100 chars",
+       std::string(100, 'y') + "\r\n",
+       {std::string(79, 'y'), std::string(21, 'y') + "\n"}},
       {"79 chars then LF", x79 + "\n", {x79, "\n"}},
       {"CRs do not count", std::string(78, 'z') + "\r\r\rz\r\n", {std::string(79, 'z'), "\n"}},
       {"NUL bytes kept", std::string("A\0B\n", 4), {std::string("A\0B\n", 4)}},
@@ -42,7 +50,9 @@ TEST(TextReading, DecodesDosTextInPieces) {
 }
 
 TEST(TextReading, EndsForGoodAtCtrlZ) {
-  auto reader = text_reader_over("A\x1A" "B\n");
+  auto reader = text_reader_over(
+      "A\x1A"
+      "B\n");
   EXPECT_EQ(reader->read_line(), "A");
   EXPECT_EQ(reader->read_line(), std::nullopt);
   EXPECT_EQ(reader->read_line(), std::nullopt);
