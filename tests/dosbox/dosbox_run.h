@@ -42,10 +42,11 @@ inline std::string dosbox_config(const std::vector<std::string>& autoexec,
   return text;
 }
 
-// Runs `dosbox -conf config`, HOME in `home`, and waits at most `limit` for it to end.
-// `done` is the host file that the configuration's last line writes.
-inline DosboxRun run_dosbox(const std::filesystem::path& config, const std::filesystem::path& home,
-                            const std::filesystem::path& done,
+// Runs `dosbox -conf config...` (the [autoexec] sections one after the other), HOME in
+// `home`, and waits at most `limit` for it to end. `done` is the host file that the last
+// configuration's last line writes.
+inline DosboxRun run_dosbox(const std::vector<std::filesystem::path>& configs,
+                            const std::filesystem::path& home, const std::filesystem::path& done,
                             std::chrono::seconds limit = std::chrono::seconds(30)) {
   DosboxRun run;
   const std::filesystem::path log = home / "dosbox.log";
@@ -54,8 +55,14 @@ inline DosboxRun run_dosbox(const std::filesystem::path& config, const std::file
   std::vector<char*> envp;
   for (std::string& e : env_text) envp.push_back(e.data());
   envp.push_back(nullptr);
-  std::string program = "dosbox", conf_flag = "-conf", conf = config.string();
-  char* argv[] = {program.data(), conf_flag.data(), conf.data(), nullptr};
+  std::vector<std::string> args = {"dosbox"};
+  for (const std::filesystem::path& config : configs) {
+    args.push_back("-conf");
+    args.push_back(config.string());
+  }
+  std::vector<char*> argv;
+  for (std::string& a : args) argv.push_back(a.data());
+  argv.push_back(nullptr);
 
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
@@ -63,7 +70,7 @@ inline DosboxRun run_dosbox(const std::filesystem::path& config, const std::file
   posix_spawn_file_actions_adddup2(&actions, 1, 2);
   posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
   pid_t pid = 0;
-  const int spawned = posix_spawnp(&pid, "dosbox", &actions, nullptr, argv, envp.data());
+  const int spawned = posix_spawnp(&pid, "dosbox", &actions, nullptr, argv.data(), envp.data());
   posix_spawn_file_actions_destroy(&actions);
   if (spawned != 0) {
     run.why = "DOSBox could not be started (" + std::string(std::strerror(spawned)) +
@@ -90,6 +97,11 @@ inline DosboxRun run_dosbox(const std::filesystem::path& config, const std::file
   }
   run.finished = true;
   return run;
+}
+
+inline DosboxRun run_dosbox(const std::filesystem::path& config, const std::filesystem::path& home,
+                            const std::filesystem::path& done) {
+  return run_dosbox(std::vector<std::filesystem::path>{config}, home, done);
 }
 
 }  // namespace dosbox_test
