@@ -42,27 +42,32 @@ platform::Result<Location> locate(const DriveTable& drives, FolderReader& reader
   const char letter = drives.drive_of(folder);
   if (letter == 0) return R::failure("it lies on no drive");
   Location where{letter, {}};
-  fs::path at = *drives.root(letter);
+  std::string at = drives.root(letter)->string();
+  const std::string whole = folder.string();
+  std::string_view rest = std::string_view(whole).substr(at.size());
   std::size_t length = 0;
-  for (const fs::path& part : folder.lexically_relative(at)) {
-    if (part == ".") continue;
-    const std::string host_name = part.string();
-    const std::shared_ptr<const FolderNames> names = reader.names_of(at.string());
+  while (!rest.empty()) {
+    const std::size_t slash = rest.find('/');
+    const std::string_view host_name = rest.substr(0, slash);
+    rest = slash == std::string_view::npos ? std::string_view() : rest.substr(slash + 1);
+    if (host_name.empty() || host_name == ".") continue;
+    const std::shared_ptr<const FolderNames> names = reader.names_of(at);
     const std::optional<std::size_t> i = names->find_host(host_name);
     if (!i || !names->entry(*i).is_directory)
-      return R::failure("there is no folder " + in_quotes(host_name) + " in " +
-                        in_quotes(at.string()));
+      return R::failure("there is no folder " + in_quotes(host_name) + " in " + in_quotes(at));
     const std::string& dos_name = names->entry(*i).dos_name;
-    const std::string listed =
-        "DOS lists the folder " + in_quotes(host_name) + " as " + in_quotes(dos_name);
+    const auto listed = [&] {
+      return "DOS lists the folder " + in_quotes(host_name) + " as " + in_quotes(dos_name);
+    };
     if (const std::string why = why_dos_cannot_name(dos_name); !why.empty())
-      return R::failure(listed + ", a name DOS cannot use (" + why + ")");
+      return R::failure(listed() + ", a name DOS cannot use (" + why + ")");
     if (names->find(dos_name) != i)
-      return R::failure(listed + ", but by that name DOS opens another entry");
+      return R::failure(listed() + ", but by that name DOS opens another entry");
     length += dos_name.size() + 1;
     if (length > kDosPathLimit) return R::failure("its DOS path is longer than DOS takes");
     where.names.push_back(dos_name);
-    at /= part;
+    if (at.back() != '/') at += '/';
+    at += host_name;
   }
   return where;
 }
@@ -103,7 +108,7 @@ Dos::Dos(DriveTable drives, char current_drive, std::string current_dir,
     start = end + 1;
   }
   const fs::path* root = drives_.root(current_drive_);
-  current_folder_ = root != nullptr ? walk(*root, current_names_) : fs::path();
+  current_folder_ = root != nullptr ? walk(root->string(), current_names_).host : fs::path();
 }
 
 platform::Result<Dos> Dos::in_folder(const DriveTable& drives, const fs::path& working_directory,
@@ -129,21 +134,21 @@ std::string Dos::current_directory(char drive) const {
   return joined(current_drive_, current_names_).substr(3);
 }
 
-fs::path Dos::walk(fs::path folder, const std::vector<std::string>& names) const {
-  bool looking = true;  // until a name is not there: below it nothing is
-  for (const std::string& name : names) {
-    if (looking) {
-      const std::shared_ptr<const FolderNames> table = reader_->names_of(folder.string());
-      if (const std::optional<std::size_t> i = table->find(name)) {
-        folder /= table->entry(*i).host_name;
-        looking = table->entry(*i).is_directory;
-        continue;
-      }
-      looking = false;
+Dos::Walked Dos::walk(std::string folder, const std::vector<std::string>& names) const {
+  bool found = true;  // every name so far was in its folder, each one above a folder
+  for (std::size_t k = 0; k < names.size(); ++k) {
+    std::shared_ptr<const FolderNames> table;
+    std::string_view part = names[k];  // a name that is not there stays as DOS wrote it
+    if (found) {
+      table = reader_->names_of(folder);
+      const std::optional<std::size_t> i = table->find(names[k]);
+      found = i && (k + 1 == names.size() || table->entry(*i).is_directory);
+      if (i) part = table->entry(*i).host_name;
     }
-    folder /= name;
+    if (folder.empty() || folder.back() != '/') folder += '/';
+    folder += part;
   }
-  return folder;
+  return Walked{fs::path(std::move(folder)), found};
 }
 
 fs::path Dos::start_folder(char drive, std::size_t kept) const {
@@ -151,14 +156,20 @@ fs::path Dos::start_folder(char drive, std::size_t kept) const {
   return *drives_.root(drive);
 }
 
-platform::Result<fs::path> Dos::resolve(std::string_view dos_path) const {
-  using R = platform::Result<fs::path>;
+platform::Result<Dos::Walked> Dos::resolve_walked(std::string_view dos_path) const {
+  using R = platform::Result<Walked>;
   if (dos_path.find('\0') != std::string_view::npos) return R::failure("a NUL character");
   const platform::Result<DosPath> parsed = parse_dos_path(dos_path, current_drive_, current_names_);
   if (!parsed) return R::failure(parsed.error());
   if (drives_.root(parsed->drive) == nullptr)
     return R::failure(std::string("drive ") + parsed->drive + ": is not mapped");
-  return walk(start_folder(parsed->drive, parsed->kept), parsed->names);
+  return walk(start_folder(parsed->drive, parsed->kept).string(), parsed->names);
+}
+
+platform::Result<fs::path> Dos::resolve(std::string_view dos_path) const {
+  platform::Result<Walked> walked = resolve_walked(dos_path);
+  if (!walked) return platform::Result<fs::path>::failure(walked.error());
+  return std::move(walked->host);
 }
 
 std::optional<fs::path> Dos::to_host(std::string_view dos_path) const {
@@ -174,9 +185,11 @@ platform::Result<std::string> Dos::dos_path_of(const fs::path& host_folder) cons
 }
 
 bool Dos::file_exists(std::string_view dos_path) const {
-  const std::optional<fs::path> host = to_host(dos_path);
+  // A name the folder's listing does not have is no file: no need to ask the host.
+  const platform::Result<Walked> walked = resolve_walked(dos_path);
+  if (!walked || !walked->found) return false;
   std::error_code ec;
-  const fs::file_status st = host ? fs::status(*host, ec) : fs::file_status{};
+  const fs::file_status st = fs::status(walked->host, ec);
   return fs::exists(st) && !fs::is_directory(st);
 }
 

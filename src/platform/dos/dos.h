@@ -102,9 +102,14 @@ class Dos {
   Dos(DriveTable drives, char current_drive, std::vector<std::string> current_names,
       std::filesystem::path current_folder, std::optional<std::string> path,
       std::shared_ptr<FileOps> ops, std::shared_ptr<FolderReader> reader);
-  // The host path of `names` below `folder`, each name the entry DOS opens by it.
-  std::filesystem::path walk(std::filesystem::path folder,
-                             const std::vector<std::string>& names) const;
+  // The host path of `names` below `folder`, each name the entry DOS opens by it, and
+  // whether every name was there (each but the last a folder).
+  struct Walked {
+    std::filesystem::path host;
+    bool found;
+  };
+  Walked walk(std::string folder, const std::vector<std::string>& names) const;
+  platform::Result<Walked> resolve_walked(std::string_view dos_path) const;
   // The host file that opening `dos_path` reads, nullopt for a device or a refused path.
   std::optional<std::filesystem::path> file_to_open(std::string_view dos_path) const;
   // The host folder where a parsed path starts: the drive's folder, or for a relative path

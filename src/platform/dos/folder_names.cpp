@@ -122,9 +122,18 @@ std::optional<std::size_t> FolderNames::find(std::string_view dos_name) const {
 }
 
 std::optional<std::size_t> FolderNames::find_host(std::string_view host_name) const {
-  const auto it = by_host_name_.find(std::string(host_name));
-  if (it == by_host_name_.end()) return std::nullopt;
-  return it->second;
+  if (by_host_name_.size() != entries_.size()) {
+    by_host_name_.resize(entries_.size());
+    for (std::size_t i = 0; i < entries_.size(); ++i) by_host_name_[i] = i;
+    std::sort(by_host_name_.begin(), by_host_name_.end(), [&](std::size_t a, std::size_t b) {
+      return entries_[a].host_name < entries_[b].host_name;
+    });
+  }
+  const auto it = std::lower_bound(
+      by_host_name_.begin(), by_host_name_.end(), host_name,
+      [&](std::size_t e, std::string_view n) { return entries_[e].host_name < n; });
+  if (it == by_host_name_.end() || entries_[*it].host_name != host_name) return std::nullopt;
+  return *it;
 }
 
 unsigned FolderNames::next_alias_number(std::string_view name) const {
@@ -198,7 +207,6 @@ void FolderNames::add(std::string host_name, bool is_directory) {
       by_name_.begin(), by_name_.end(), entry.dos_name,
       [&](const std::string& n, std::size_t e) { return n < entries_[e].dos_name; });
   by_name_.insert(at, index);
-  by_host_name_.emplace(entry.host_name, index);
   entries_.push_back(std::move(entry));
 }
 

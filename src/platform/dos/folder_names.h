@@ -8,7 +8,6 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 namespace platform::dos {
@@ -53,7 +52,7 @@ class FolderNames {
   std::vector<Entry> entries_;
   std::vector<std::size_t> by_name_;  // entries sorted by DOS name, as the emulator keeps them
   std::vector<Alias> aliases_;        // entries that got an alias, sorted by DOS name
-  std::unordered_map<std::string, std::size_t> by_host_name_;
+  mutable std::vector<std::size_t> by_host_name_;  // sorted when first asked for
 };
 
 }  // namespace platform::dos

@@ -92,7 +92,7 @@ std::optional<std::string> translated_path(const std::string& host_path, const D
   while (true) {
     const std::size_t colon = rest.find(':');
     const std::string element(rest.substr(0, colon));
-    const std::string shown = platform::printable(element);
+    const auto shown = [&] { return platform::printable(element); };
     // Relative host folders depend on the host's working directory, which DOS programs
     // do not share.
     if (!element.empty() && element.front() == '/') {
@@ -102,15 +102,17 @@ std::optional<std::string> translated_path(const std::string& host_path, const D
         const fs::path real = fs::weakly_canonical(folder, ec);
         if (!ec) folder = real;
       }
-      std::error_code ec;
       if (dos.drives().drive_of(folder) == 0) {
-        setup.left_out.push_back(shown + ": on no drive");
-      } else if (!fs::is_directory(folder, ec)) {
-        setup.left_out.push_back(shown + ": no such folder");
+        setup.left_out.push_back(shown() + ": on no drive");
       } else if (platform::Result<std::string> d = dos.dos_path_of(folder)) {
         joined += (joined.empty() ? "" : ";") + *d;
       } else {
-        setup.unusable.push_back(shown + ": " + d.error());
+        std::error_code ec;
+        if (fs::is_directory(folder, ec)) {
+          setup.unusable.push_back(shown() + ": " + d.error());
+        } else {
+          setup.left_out.push_back(shown() + ": no such folder");
+        }
       }
     }
     if (colon == std::string_view::npos) break;

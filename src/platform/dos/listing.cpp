@@ -62,7 +62,8 @@ std::vector<DirEntry> Dos::list(std::string_view dos_pattern, std::uint8_t attr_
   if (!parsed || parsed->names.empty() || drives_.root(parsed->drive) == nullptr) return entries;
   const std::string pattern = parsed->names.back();
   parsed->names.pop_back();
-  const fs::path folder = walk(start_folder(parsed->drive, parsed->kept), parsed->names);
+  const fs::path folder =
+      walk(start_folder(parsed->drive, parsed->kept).string(), parsed->names).host;
 
   const std::shared_ptr<const FolderNames> table = reader_->names_of(folder.string());
   unsigned since_poll = 0;
