@@ -1,6 +1,5 @@
 #include "platform/dos/dos.h"
 
-#include <sys/stat.h>
 
 #include <system_error>
 #include <utility>
