@@ -1,6 +1,7 @@
-// Entry point: the DOS layer from the platform setting and the working directory,
-// the terminal, then the program. Errors before the terminal is taken over go to
-// stderr with a non-zero status; a signal ends the program with 128 + its number.
+// Entry point: the command line (--help, --version, --check), the DOS layer from the
+// platform setting and the working directory, the terminal, then the program. Errors
+// before the terminal is taken over go to stderr with a non-zero status; a signal ends
+// the program with 128 + its number.
 #include <cstdio>
 #include <optional>
 
