@@ -25,6 +25,14 @@ DEB_FLAGS = DEB_BUILD_MAINT_OPTIONS=hardening=+all dpkg-buildflags --get
 
 # A test run that finds no test fails, so a build folder without tests never passes.
 CTEST = ctest --output-on-failure --no-tests=error -j $(JOBS)
+# ctest shows that a test was skipped but not why; the test said why in its output,
+# between GoogleTest's "Skipped" line and its "[  SKIPPED ]" line.
+skip_reasons = log=$(1)/Testing/Temporary/LastTest.log; [ ! -f $$log ] || awk ' \
+  /^[0-9]+\/[0-9]+ Test: / { name = $$0; sub(/^[^:]*: /, "", name) } \
+  /: Skipped$$/ { why = ""; inside = 1; next } \
+  inside && /^\[  SKIPPED \]/ { if (!n++) print "Skipped, and why:"; \
+    print "  " name ": " (why == "" ? "no reason given" : why); inside = 0 } \
+  inside && NF { why = why (why == "" ? "" : " ") $$0 }' $$log
 
 .PHONY: all build test test-sanitized fuzz demo release install package clean
 
@@ -38,7 +46,7 @@ build:
 	cmake --build $(BUILD) -j $(JOBS)
 
 test: build
-	$(CTEST) --test-dir $(BUILD)
+	@$(CTEST) --test-dir $(BUILD); status=$$?; $(call skip_reasons,$(BUILD)); exit $$status
 
 # The whole suite again with AddressSanitizer and UndefinedBehaviorSanitizer.
 test-sanitized:
@@ -46,12 +54,12 @@ test-sanitized:
 	cmake -S . -B $(BUILD)-sanitized -DCMAKE_BUILD_TYPE=Debug -DVIROZAZ_TESTS=ON -DVIROZAZ_WERROR=$(WERROR) \
 	  -DVIROZAZ_STATIC_RUNTIME=OFF -DCMAKE_CXX_FLAGS="$(SANITIZE_FLAGS)" -DCMAKE_EXE_LINKER_FLAGS="$(SANITIZE_FLAGS)"
 	cmake --build $(BUILD)-sanitized -j $(JOBS)
-	$(CTEST) --test-dir $(BUILD)-sanitized
+	@$(CTEST) --test-dir $(BUILD)-sanitized; status=$$?; $(call skip_reasons,$(BUILD)-sanitized); exit $$status
 
 # Every fuzz target on its seed corpus for FUZZ_SECONDS each (clang).
 fuzz:
 	@scripts/deps.sh fuzz
-	FUZZ_SECONDS=$(FUZZ_SECONDS) WERROR=$(WERROR) scripts/fuzz.sh $(BUILD)-fuzz
+	FUZZ_SECONDS=$(FUZZ_SECONDS) WERROR=$(WERROR) JOBS=$(JOBS) scripts/fuzz.sh $(BUILD)-fuzz
 
 # Only the program and the help file. A build folder made here has the tests off
 # until `make test` turns them on; one that has them keeps them.

@@ -28,10 +28,12 @@ const fs::path kSource = VIROZAZ_SOURCE_DIR;
 constexpr std::string_view kProbeTests = R"(#include <gtest/gtest.h>
 TEST(Probe, Multiplies) { EXPECT_EQ(6 * 7, 42); }
 TEST(Probe, Adds) { EXPECT_EQ(40 + 2, 42); }
+TEST(Probe, Skips) { GTEST_SKIP() << "a reason the user reads"; }
 )";
 constexpr std::string_view kProbeTestsBroken = R"(#include <gtest/gtest.h>
 TEST(Probe, Multiplies) { EXPECT_EQ(6 * 7, 41); }
 TEST(Probe, Adds) { EXPECT_EQ(40 + 2, 42); }
+TEST(Probe, Skips) { GTEST_SKIP() << "a reason the user reads"; }
 )";
 
 // The tree as a checkout has it, build folders aside, with the probe as its tests.
@@ -103,13 +105,14 @@ TEST(MakeTargets, DemoInstallAndTestEachBuildTheirOwnAndTestNeverPassesWithoutTh
     EXPECT_FALSE(built_anywhere(tree.root() / "build-release", "probe_test"));
   }
   {
-    SCOPED_TRACE("make test after both: the tests are built and run");
+    SCOPED_TRACE("make test after both: the tests are built and run, and a skip says why");
     const Command test = tree.make({"test"});
     const Outcome tested = run(test);
     EXPECT_EQ(tested.status, 0) << describe(test, tested);
-    EXPECT_TRUE(contains(tested.output, "100% tests passed, 0 tests failed out of 2"))
+    EXPECT_TRUE(contains(tested.output, "100% tests passed, 0 tests failed out of 3"))
         << describe(test, tested);
     EXPECT_TRUE(contains(tested.output, "Probe.Multiplies")) << describe(test, tested);
+    EXPECT_TRUE(contains(tested.output, "\n  Probe.Skips: a reason the user reads\n")) << describe(test, tested);
   }
   {
     SCOPED_TRACE("a test made to fail: make test is rebuilt and fails");
@@ -117,7 +120,7 @@ TEST(MakeTargets, DemoInstallAndTestEachBuildTheirOwnAndTestNeverPassesWithoutTh
     const Command test = tree.make({"test"});
     const Outcome tested = run(test);
     EXPECT_NE(tested.status, 0) << describe(test, tested);
-    EXPECT_TRUE(contains(tested.output, "1 tests failed out of 2")) << describe(test, tested);
+    EXPECT_TRUE(contains(tested.output, "1 tests failed out of 3")) << describe(test, tested);
   }
   {
     SCOPED_TRACE(

@@ -3,7 +3,6 @@
 // program hardened and on the shared C++ runtime, and an install and purge in a
 // temporary root.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <csignal>
@@ -204,8 +203,6 @@ TEST_F(Unpacked, ProgramStartsInTheDemoTree) {
 // dpkg itself, in a root of its own: the package installs without complaint, and a
 // purge leaves nothing of it behind.
 TEST(Package, InstallsAndPurgesCleanlyInATemporaryRoot) {
-  if (::geteuid() != 0)
-    GTEST_SKIP() << "dpkg installs only as root (it gives the files to root); run as root";
   const fs::path deb = package();
   ASSERT_FALSE(deb.empty());
   const install_test::ScratchFolder scratch("dpkg-root");
@@ -213,9 +210,14 @@ TEST(Package, InstallsAndPurgesCleanlyInATemporaryRoot) {
   fs::create_directories(root / "var/lib/dpkg/info");
   fs::create_directories(root / "var/lib/dpkg/updates");
   install_test::write_file(root / "var/lib/dpkg/status", "");
-  // The libraries the package depends on are the host's, not in this root.
-  const std::vector<std::string> dpkg = {"dpkg", "--root=" + root.string(), "--force-depends",
-                                         "--force-script-chrootless", "--log=/dev/null"};
+  // The libraries the package depends on are the host's, not in this root; a user who
+  // is not root installs into a root of their own.
+  const std::vector<std::string> dpkg = {"dpkg",
+                                         "--root=" + root.string(),
+                                         "--force-depends",
+                                         "--force-not-root",
+                                         "--force-script-chrootless",
+                                         "--log=/dev/null"};
 
   std::vector<std::string> install = dpkg;
   install.insert(install.end(), {"--install", deb.string()});
