@@ -149,6 +149,10 @@ TEST(Install, ManualPageNamesTheFilesWhereThisInstallationPutThem) {
   for (const std::string& path : named) EXPECT_TRUE(fs::exists(path)) << path;
   EXPECT_EQ(page.find("/usr/local"), std::string::npos) << page;
   EXPECT_EQ(install_test::manual_page_complaints(installed.manual_page()), "");
+  // A plain minus may print as a hyphen, which a copied path would not survive.
+  const std::string source = install_test::manual_page_source(installed.manual_page());
+  EXPECT_NE(source.find("the\\-prefix/share/virozaz/VIROZAZ.HLP"), std::string::npos);
+  EXPECT_EQ(source.find("the-prefix"), std::string::npos);
 }
 
 TEST(Install, InstalledProgramRunsWithTheSuppliedFilesCopiedIn) {
