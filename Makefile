@@ -1,5 +1,5 @@
-# Thin wrapper over CMake. Every target first installs the Debian packages it needs
-# (as root; otherwise it prints the line to run as root).
+# Thin wrapper over CMake. Every target that builds first installs the Debian packages
+# it needs (as root; otherwise it prints the line to run as root).
 #
 #   make test            build/ with the tests, and run them all
 #   make demo            build/virozaz and the help file only, started in the demo tree
