@@ -73,9 +73,14 @@ void Window::clear(std::uint8_t attr) {
 }
 
 void Window::scroll_up() {
-  for (int r = 1; r < rows(); ++r)
-    for (int c = 0; c < cols(); ++c) put(r - 1, c, interior(r, c));
-  for (int c = 0; c < cols(); ++c) put(rows() - 1, c, {' ', text_attr});
+  // Row by row as whole runs: long help texts scroll once per line.
+  const int n = cols();
+  if (n == 0 || rows() == 0) return;
+  for (int r = 1; r < rows(); ++r) {
+    const Cell* from = &interior(r, 0);
+    std::copy(from, from + n, &cell(first_row() + r - 1, first_col()));
+  }
+  std::fill_n(&cell(first_row() + rows() - 1, first_col()), n, Cell{' ', text_attr});
 }
 
 Rect centred(int flags, Rect r) {
@@ -134,6 +139,14 @@ bool Windows::activate(int handle) {
 bool Windows::is_open(int handle) const {
   return std::any_of(stack_.begin(), stack_.end(),
                      [handle](const Window& w) { return w.handle() == handle; });
+}
+
+int Windows::window_at(int row, int col) const {
+  for (auto it = stack_.rbegin(); it != stack_.rend(); ++it) {
+    const Rect& r = it->rect();
+    if (row >= r.top && row <= r.bottom && col >= r.left && col <= r.right) return it->handle();
+  }
+  return 0;
 }
 
 Window& Windows::win() {
