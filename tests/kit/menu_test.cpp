@@ -113,6 +113,8 @@ struct MouseCase {
   int chosen;  // the tag read returns; 0 when the click chose nothing (ESC then ends it)
 };
 
+void PrintTo(const MouseCase& c, std::ostream* os) { *os << c.name; }
+
 class MenuClick : public ::testing::TestWithParam<MouseCase> {};
 
 TEST_P(MenuClick, ChoosesTheItemUnderItsBarOnly) {

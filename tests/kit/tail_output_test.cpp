@@ -66,6 +66,8 @@ struct TailCase {
   bool wrap_when_full;
 };
 
+void PrintTo(const TailCase& c, std::ostream* os) { *os << c.name; }
+
 class TailOutputLikeEveryPiece : public ::testing::TestWithParam<TailCase> {};
 
 TEST_P(TailOutputLikeEveryPiece, EndsTheSame) {
