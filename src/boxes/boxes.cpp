@@ -44,8 +44,7 @@ void Boxes::note_legend(std::string_view printed, platform::KeyCode key) {
   const auto lead = printed.find_first_not_of(' ');
   if (lead == std::string_view::npos) return;
   const auto tail = printed.size() - 1 - printed.find_last_not_of(' ');
-  legends_.push_back({first + static_cast<int>(lead),
-                      bar.col - 1 - static_cast<int>(tail), key});
+  legends_.push_back({first + static_cast<int>(lead), bar.col - 1 - static_cast<int>(tail), key});
 }
 
 platform::KeyCode Boxes::legend_key(const platform::MouseEvent& e) const {

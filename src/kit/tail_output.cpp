@@ -20,7 +20,8 @@ struct Follower {
 }  // namespace
 
 TailOutput::TailOutput(Windows& ws)
-    : ws_(ws), window_(ws.active()),
+    : ws_(ws),
+      window_(ws.active()),
       frame_{ws.win().rows(), ws.win().cols(), ws.win().wrap_when_full},
       end_{ws.win().row, ws.win().col} {}
 

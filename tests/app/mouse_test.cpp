@@ -84,10 +84,11 @@ TEST(MainMenuMouse, ClicksWhereNoItemStandsDoNothingAndTheWheelMovesTheBar) {
   f.to_main_menu();
   std::vector<int> rows;
   auto record = [&] { f.then([&] { rows.push_back(bar_row(f)); }); };
-  f.keyboard.click(20, 2)  // the cyan screen
-      .click(2, 38)        // the heading
-      .click(4, 30)        // the menu's border
-      .click(7, 30)        // between two items
+  f.keyboard
+      .click(20, 2)         // the cyan screen
+      .click(2, 38)         // the heading
+      .click(4, 30)         // the menu's border
+      .click(7, 30)         // between two items
       .click(kViewRow, 51)  // right of the bar
       .click(24, 60);       // the legend bar between its legends
   record();
@@ -125,9 +126,10 @@ TEST(FormMouse, ChoiceListValuesByClickAndClicksOutsideTheListDoNothing) {
   f.keyboard.click(kConfigurationRow, kItemCol).type("abcdef");
   f.keyboard.click(kLogonRow, kFieldCol + 3);
   f.then([&] { EXPECT_EQ(f.row(19, 57, 12), "Manual Logon"); });  // the list is open
-  f.keyboard.click(kUserIdRow, kFieldCol)  // the form's field beside the open list
-      .wheel(Kind::wheel_down, 18, 60);    // the bar from ZEB Logon to Manual Logon
-  f.keyboard.click(19, 72);                // its bar, right of the text
+  f.keyboard
+      .click(kUserIdRow, kFieldCol)      // the form's field beside the open list
+      .wheel(Kind::wheel_down, 18, 60);  // the bar from ZEB Logon to Manual Logon
+  f.keyboard.click(19, 72);              // its bar, right of the text
   f.then([&] {
     EXPECT_EQ(f.row(kLogonRow, kFieldCol, 10), "MANUAL    ");
     EXPECT_EQ(find_on_row(f.screen(), 19, "Manual Logon"), -1);  // the list has closed
@@ -210,8 +212,8 @@ TEST(FormMouse, TheLegendBarClicksAreF1EscAndF10InBothForms) {
 TEST(HelpMouse, CrossReferenceByClickWheelPagingAndTheRightButtonCloses) {
   ProgramFixture f;
   f.write("VIROZAZ.HLP",
-          testing_support::build_help_file({{1, "View", {"See ^Keys^ here"}},
-                                            {0, "Keys", {"keys 1", "*P", "keys 2"}}}));
+          testing_support::build_help_file(
+              {{1, "View", {"See ^Keys^ here"}}, {0, "Keys", {"keys 1", "*P", "keys 2"}}}));
   f.to_main_menu();
   f.keyboard.click(24, 5);  // help on the View item
   f.keyboard.click(4, 14);  // "Keys"

@@ -237,7 +237,8 @@ TEST(AskYesNo, NoAnswerFromAClickButTheRightButtonIsEsc) {
   KitFixture f;
   f.keyboard.click(12, 40).wheel(Kind::wheel_up, 12, 40).click(12, 40, Button::middle);
   bool still_asking = false;
-  f.keyboard.probe([&] { still_asking = row_text(f.screen(), 11, 30, 20) == "Save Configuration? "; });
+  f.keyboard.probe(
+      [&] { still_asking = row_text(f.screen(), 11, 30, 20) == "Save Configuration? "; });
   f.keyboard.click(12, 40, Button::right);
   EXPECT_EQ(f.boxes.ask_yes_no("Save Configuration? "), '\x1b');
   EXPECT_TRUE(still_asking);

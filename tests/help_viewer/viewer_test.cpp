@@ -293,10 +293,11 @@ TEST_F(ViewerTest, AClickOnACrossReferenceFollowsItAndElsewhereDoesNothing) {
               {0, "Beta", {"Beta text"}}});
   f.help.set_current(1);
   begin();
-  f.keyboard.click(kTop, kLeft + 1)       // "See": no cross-reference
-      .click(kTop + 1, kLeft + 8)         // just right of "Beta"
-      .click(kTop + 5, kLeft + 4)         // an empty row
-      .click(1, 1)                        // outside the help window
+  f.keyboard
+      .click(kTop, kLeft + 1)      // "See": no cross-reference
+      .click(kTop + 1, kLeft + 8)  // just right of "Beta"
+      .click(kTop + 5, kLeft + 4)  // an empty row
+      .click(1, 1)                 // outside the help window
       .click(kTop + 1, kLeft + 4, Button::middle);
   then([&](const auto& s) {
     EXPECT_EQ(line(s, 0), "See Alpha first");
@@ -309,8 +310,8 @@ TEST_F(ViewerTest, AClickOnACrossReferenceFollowsItAndElsewhereDoesNothing) {
 }
 
 TEST_F(ViewerTest, TheWheelTurnsPagesWithOrWithoutCrossReferences) {
-  write_help({{1, "Three", {"Page 1", "*P", "^Ref^ on page 2", "*P", "Page 3"}},
-              {0, "Ref", {"r"}}});
+  write_help(
+      {{1, "Three", {"Page 1", "*P", "^Ref^ on page 2", "*P", "Page 3"}}, {0, "Ref", {"r"}}});
   f.help.set_current(1);
   begin();
   std::vector<std::string> seen;

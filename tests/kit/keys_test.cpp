@@ -85,8 +85,9 @@ TEST_F(KeysTest, ClaimedMouseKeysComeNewestFirstAndActAsTheirKey) {
   int helps = 0;
   keys.set_help(key::kF1, [&] { ++helps; });
   // The older claim takes row 24, the newer claims column 0 of any row.
-  const int older = keys.add_mouse_keys(
-      [](const platform::MouseEvent& e) -> platform::KeyCode { return e.row == 24 ? key::kF1 : 0; });
+  const int older = keys.add_mouse_keys([](const platform::MouseEvent& e) -> platform::KeyCode {
+    return e.row == 24 ? key::kF1 : 0;
+  });
   const int newer = keys.add_mouse_keys(
       [](const platform::MouseEvent& e) -> platform::KeyCode { return e.col == 0 ? 'n' : 0; });
   keyboard.click(24, 0).click(24, 5).click(1, 1);

@@ -128,15 +128,11 @@ TEST_P(MenuClick, ChoosesTheItemUnderItsBarOnly) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cells, MenuClick,
-    ::testing::Values(MouseCase{"FirstCellOfTheBar", 3, 4, 10},
-                      MouseCase{"OnTheText", 5, 6, 11},
+    ::testing::Values(MouseCase{"FirstCellOfTheBar", 3, 4, 10}, MouseCase{"OnTheText", 5, 6, 11},
                       MouseCase{"BlankEndOfTheBar", 7, 13, 12},
-                      MouseCase{"RightOfTheBar", 7, 14, 0},
-                      MouseCase{"LeftOfTheBar", 7, 3, 0},
-                      MouseCase{"RowBetweenItems", 4, 6, 0},
-                      MouseCase{"Border", 2, 6, 0},
-                      MouseCase{"OutsideTheWindow", 12, 6, 0},
-                      MouseCase{"ScreenCorner", 0, 0, 0}),
+                      MouseCase{"RightOfTheBar", 7, 14, 0}, MouseCase{"LeftOfTheBar", 7, 3, 0},
+                      MouseCase{"RowBetweenItems", 4, 6, 0}, MouseCase{"Border", 2, 6, 0},
+                      MouseCase{"OutsideTheWindow", 12, 6, 0}, MouseCase{"ScreenCorner", 0, 0, 0}),
     [](const ::testing::TestParamInfo<MouseCase>& p) { return std::string(p.param.name); });
 
 TEST(Menu, AClickMovesTheBarAndRunsTheActionWithItsCategory) {
@@ -161,7 +157,8 @@ TEST(Menu, AClickMovesTheBarAndRunsTheActionWithItsCategory) {
 TEST(Menu, TheWheelMovesTheBarAsUpAndDownDoWrappingRound) {
   KitFixture f;
   kit::Menu menu(frame(), three_items(), look(10));
-  f.keyboard.wheel(Kind::wheel_up, 20, 70)  // anywhere on the screen
+  f.keyboard
+      .wheel(Kind::wheel_up, 20, 70)  // anywhere on the screen
       .wheel(Kind::wheel_down, 5, 5)
       .wheel(Kind::wheel_down, 5, 5)
       .key(key::kEnter);

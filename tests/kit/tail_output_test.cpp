@@ -92,10 +92,10 @@ INSTANTIATE_TEST_SUITE_P(
         TailCase{"ExactlyTheRows", numbered_lines(17), kHelpWindow, true},
         TailCase{"OneMoreThanTheRows", numbered_lines(18), kHelpWindow, true},
         TailCase{"TenThousandLines", numbered_lines(10000), kHelpWindow, true},
-        TailCase{"LastLineWithoutLineEnd",
-                 concatenated({numbered_lines(40), {"no end"}}), kHelpWindow, true},
-        TailCase{"FullRowsLeaveEmptyRows", repeated(std::string(62, 'W') + "\r\n", 40),
+        TailCase{"LastLineWithoutLineEnd", concatenated({numbered_lines(40), {"no end"}}),
                  kHelpWindow, true},
+        TailCase{"FullRowsLeaveEmptyRows", repeated(std::string(62, 'W') + "\r\n", 40), kHelpWindow,
+                 true},
         TailCase{"FullRowsWithoutEarlyWrap", repeated(std::string(62, 'W') + "\r\n", 40),
                  kHelpWindow, false},
         TailCase{"NoLineEndsIn79BytePieces", repeated(std::string(79, 'x'), 3000), kHelpWindow,
@@ -109,8 +109,8 @@ INSTANTIATE_TEST_SUITE_P(
         TailCase{"BellsInLinesThatScrollAway", repeated("ring\a\r\n", 500), kHelpWindow, true},
         TailCase{"TabsPastTheLastColumn", repeated("\t\t\t\t\t\t\t\t\tx\r\n", 60), kHelpWindow,
                  true},
-        TailCase{"EmptyPieces", concatenated({repeated("", 50), numbered_lines(30)}),
-                 kSmallWindow, false}),
+        TailCase{"EmptyPieces", concatenated({repeated("", 50), numbered_lines(30)}), kSmallWindow,
+                 false}),
     [](const ::testing::TestParamInfo<TailCase>& p) { return std::string(p.param.name); });
 
 // Random pieces of the bytes that move the output in every way, on both windows and

@@ -7,8 +7,8 @@
 
 #include "help/reader.h"
 #include "kit/menu.h"
-#include "kit/tail_output.h"
 #include "kit/output.h"
+#include "kit/tail_output.h"
 
 namespace help {
 namespace {
@@ -123,7 +123,8 @@ class HelpViewer::Session {
 
   std::string prompt() const {
     const std::string border(5, static_cast<char>(0xC4));
-    if (page_ == 0) return end_ ? std::string(9, static_cast<char>(0xC4)) : border + std::string(kPgDn);
+    if (page_ == 0)
+      return end_ ? std::string(9, static_cast<char>(0xC4)) : border + std::string(kPgDn);
     return end_ ? border + std::string(kPgUp) : std::string(kPgUpPgDn);
   }
 

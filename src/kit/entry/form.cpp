@@ -298,8 +298,8 @@ void Form::handle_mouse(const platform::MouseEvent& e) {
   const auto target = field_at(e.row, e.col);
   if (!target) return;
   if (*target != current_ && !change_field(*target, Entry::first_position)) return;
-  const int clicked = e.col - kit_.windows.find(window_)->first_col() -
-                      fields_[current_].definition().col;
+  const int clicked =
+      e.col - kit_.windows.find(window_)->first_col() - fields_[current_].definition().col;
   pos_ = clicked_position(fields_[current_].edit_copy(), clicked);
 }
 

@@ -51,8 +51,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(ClickCase{"InsideTheText", kFirstRow + 2, kFirstCol + 2, {1, 2}},
                       ClickCase{"PastTheTextStopsAfterIt", kFirstRow + 2, kFirstCol + 7, {1, 5}},
                       ClickCase{"BlankFieldFromItsStart", kFirstRow + 4, kFirstCol + 4, {2, 0}},
-                      ClickCase{"FullFieldOnItsLastPosition", kFirstRow + 6, kFirstCol + 7,
-                                {3, 7}},
+                      ClickCase{"FullFieldOnItsLastPosition", kFirstRow + 6, kFirstCol + 7, {3, 7}},
                       ClickCase{"TheCurrentField", kFirstRow, kFirstCol + 1, {0, 1}},
                       ClickCase{"LeftOfAField", kFirstRow + 2, kFirstCol - 1, {0, 0}},
                       ClickCase{"RightOfAField", kFirstRow + 2, kFirstCol + 8, {0, 0}},
@@ -144,7 +143,8 @@ TEST(FormMouse, TheRightButtonCancelsAndTheMiddleDoesNothing) {
   std::string a = "OLD";
   f.form.define_field(f.field(a, 0));
   f.keyboard.type("new").click(kFirstRow, kFirstCol, Button::middle);
-  f.keyboard.probe([&] { EXPECT_EQ(testing_support::row_text(f.screen(), kFirstRow, kFirstCol, 3), "NEW"); });
+  f.keyboard.probe(
+      [&] { EXPECT_EQ(testing_support::row_text(f.screen(), kFirstRow, kFirstCol, 3), "NEW"); });
   f.keyboard.click(0, 0, Button::right);
   EXPECT_EQ(f.form.read(), ReadResult::cancelled);
   EXPECT_EQ(a, "OLD");
