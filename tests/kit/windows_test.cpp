@@ -136,18 +136,10 @@ TEST(Windows, ScrollingMovesTheInteriorUpAndLeavesTheBorder) {
   ws.win().text_attr = 0x2A;
   ws.win().scroll_up();
   const auto s = composed(ws);
-  EXPECT_EQ(row_text(s, 1, 0, 6),
-            "\xB3"
-            "bbbb"
-            "\xB3");
-  EXPECT_EQ(row_text(s, 2, 0, 6),
-            "\xB3"
-            "cccc"
-            "\xB3");
-  EXPECT_EQ(row_text(s, 3, 0, 6),
-            "\xB3"
-            "    "
-            "\xB3");
+  const std::string side(1, '\xB3');
+  EXPECT_EQ(row_text(s, 1, 0, 6), side + "bbbb" + side);
+  EXPECT_EQ(row_text(s, 2, 0, 6), side + "cccc" + side);
+  EXPECT_EQ(row_text(s, 3, 0, 6), side + "    " + side);
   EXPECT_EQ(s.at(3, 1).attr, 0x2A);
   EXPECT_EQ(s.at(3, 0).attr, 0x1F);
   EXPECT_EQ(row_text(s, 4, 0, 6), "\xC0\xC4\xC4\xC4\xC4\xD9");
