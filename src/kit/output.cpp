@@ -12,7 +12,10 @@ struct WindowSurface {
   Windows& ws;
   Window& w;
   void scroll() { w.scroll_up(); }
-  void put(int row, int col, unsigned char c) { w.put(row, col, {c, w.text_attr}); }
+  // The rules put only inside the interior.
+  void put(int row, int col, unsigned char c) {
+    w.cell(w.first_row() + row, w.first_col() + col) = {c, w.text_attr};
+  }
   void beep() {
     if (ws.on_beep) ws.on_beep();
   }

@@ -66,8 +66,9 @@ bool Window::put(int r, int c, Cell v) {
 const Cell& Window::interior(int r, int c) const { return cell(first_row() + r, first_col() + c); }
 
 void Window::clear(std::uint8_t attr) {
-  for (int r = 0; r < rows(); ++r)
-    for (int c = 0; c < cols(); ++c) put(r, c, {' ', attr});
+  if (cols() > 0)
+    for (int r = 0; r < rows(); ++r)
+      std::fill_n(&cell(first_row() + r, first_col()), cols(), Cell{' ', attr});
   row = 0;
   col = 0;
 }
@@ -195,9 +196,13 @@ void Windows::compose(TextScreen& out) const {
   out = base_;
   for (const Window& w : stack_) {
     const Rect& r = w.rect();
-    for (int row = std::max(r.top, 0); row <= std::min(r.bottom, TextScreen::kRows - 1); ++row)
-      for (int c = std::max(r.left, 0); c <= std::min(r.right, TextScreen::kCols - 1); ++c)
-        out.at(row, c) = w.cell(row, c);
+    const int first = std::max(r.left, 0);
+    const int last = std::min(r.right, TextScreen::kCols - 1);
+    if (first <= last)
+      for (int row = std::max(r.top, 0); row <= std::min(r.bottom, TextScreen::kRows - 1); ++row) {
+        const Cell* from = &w.cell(row, first);
+        std::copy(from, from + (last - first + 1), &out.at(row, first));
+      }
     if (!w.shadow) continue;
     auto darken = [&](int row, int c) {
       if (!TextScreen::contains(row, c)) return;
