@@ -5,6 +5,10 @@
 
 namespace kit::output_rules {
 
+// Tabs stop moving the output this far right, so that no run of them can overflow the
+// column (the next character wraps long before).
+inline constexpr int kFarthestColumn = 1 << 24;
+
 struct Place {
   int row = 0;
   int col = 0;
@@ -46,7 +50,7 @@ void print(Surface& surface, const Frame& f, Place& at, unsigned char c) {
       }
       return;
     case '\t':
-      at.col = (at.col / 8 + 1) * 8;
+      if (at.col < kFarthestColumn) at.col = (at.col / 8 + 1) * 8;
       return;
     default:
       break;

@@ -451,7 +451,7 @@ TEST_F(ViewerTest, ATypedCtrlCStopsALongPageEarlyAndThenLeaves) {
   f.help.set_current(1);
   begin();
   then([&](const auto& s) {
-    EXPECT_EQ(line(s, 16), "line 511");  // stopped where it first looked
+    EXPECT_EQ(line(s, 16), "line 512");  // stopped where it first looked
     EXPECT_EQ(f.keyboard.interrupt_polls(), 1);
   });
   f.keyboard.key(key::kCtrlC);

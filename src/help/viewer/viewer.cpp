@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <limits>
 #include <optional>
 #include <vector>
 
@@ -95,10 +96,13 @@ class HelpViewer::Session {
   void read_page() {
     end_ = false;
     kit::TailOutput out(ws());
-    for (int lines = 1;; ++lines) {
-      if (lines % kLinesBetweenPolls == 0 && kit_.keys.interrupt_pending()) {
-        end_ = true;
-        break;
+    for (int until_poll = kLinesBetweenPolls;; --until_poll) {
+      if (until_poll == 0) {
+        until_poll = kLinesBetweenPolls;
+        if (kit_.keys.interrupt_pending()) {
+          end_ = true;
+          break;
+        }
       }
       const HelpLine line = help_file_.read_line();
       if (line.kind == LineKind::end) {
@@ -116,7 +120,8 @@ class HelpViewer::Session {
         // The table holds 30; further ones stay plain text.
         if (refs_.size() < kMaxCrossRefsPerPage) refs_.push_back({ref.name, rows_, ref.column});
       }
-      ++rows_;
+      // Rows far past the window count no further: nothing there can show.
+      if (rows_ < std::numeric_limits<int>::max()) ++rows_;
     }
     out.finish();
   }
