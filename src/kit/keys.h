@@ -3,11 +3,12 @@
 // key slot) or run a key hook. The screen is composed and presented before every
 // blocking read.
 //
-// The mouse comes as keys wherever it stands for one: a click acts on its press (the
-// release is never seen, wherever it lands), the right button is Esc, and a part of
-// the screen may claim presses and wheel steps as the keys it shows (a legend, a page
-// prompt). Any other press or wheel step is handed out as key::kMouse, with its report
-// in mouse(), for the screen reading keys to place.
+// The mouse comes as keys wherever it stands for one. A click acts on its press, as a
+// key does, and its release is never seen: by then the press may have opened another
+// screen, and older terminals do not say which button was let go. The right button is
+// Esc, and a part of the screen may claim presses and wheel steps as the keys it shows
+// (a legend, a page prompt). Any other press or wheel step is handed out as
+// key::kMouse, with its report in mouse(), for the screen reading keys to place.
 //
 // A typed Ctrl-C asks to leave: from then on every read gives Esc, so each screen
 // closes as Esc closes it, until the program has left its main menu and calls
