@@ -460,6 +460,25 @@ TEST_F(ViewerTest, ATypedCtrlCStopsALongPageEarlyAndThenLeaves) {
   EXPECT_EQ(f.kit.windows.active(), 0);
 }
 
+// A huge index (a sparse file of a gigabyte): the search for the category stops at
+// the first poll that finds a Ctrl-C waiting, and the viewer closes without claiming
+// that the category is missing; the Ctrl-C then leaves.
+TEST_F(ViewerTest, ATypedCtrlCStopsTheSearchOfAHugeIndexAndThenLeaves) {
+  const std::filesystem::path help = tree.write("VIROZAZ.HLP", "*I\r\n");
+  std::filesystem::resize_file(help, std::uintmax_t{1} << 30);
+  f.help.set_current(1);
+  begin();
+  then([&](const auto& s) {
+    EXPECT_EQ(f.keyboard.interrupt_polls(), 1);
+    for (int r = 0; r < 17; ++r) EXPECT_EQ(line(s, r), "") << r;
+  });
+  f.keyboard.key(key::kCtrlC);
+  run();
+  EXPECT_EQ(f.kit.windows.active(), 0);
+  EXPECT_EQ(f.kit.keys.read(), key::kEsc);  // the Ctrl-C, read after the viewer closed
+  EXPECT_TRUE(f.kit.keys.leaving());
+}
+
 TEST_F(ViewerTest, PagesAreTurnedWithinTheTextShownAfterACrossReference) {
   write_help({{1, "First", {"first 1", "*P", "first 2 ^Second^", "*P", "first 3"}},
               {0, "Second", {"second 1", "*P", "second 2"}}});

@@ -33,13 +33,18 @@ constexpr std::uint8_t kMonochromeBar = 0x71;
 
 namespace key = platform::key;
 
+// Long scans of the help file stop early when a signal or a typed Ctrl-C is waiting.
+StopCheck stop_check(kit::Kit& kit) {
+  return [&kit] { return kit.keys.interrupt_pending(); };
+}
+
 }  // namespace
 
 // One opening of the viewer: the file, the text being shown and its page.
 class HelpViewer::Session {
  public:
   Session(kit::Kit& kit, const HelpDefinition& def, platform::dos::BinaryFile& file)
-      : kit_(kit), def_(def), help_file_(file), window_(kit.windows.active()) {}
+      : kit_(kit), def_(def), help_file_(file, stop_check(kit)), window_(kit.windows.active()) {}
 
   // Shows the text that starts at the file position until the user closes the viewer.
   void show_text() {
@@ -215,7 +220,12 @@ class HelpViewer::Session {
       return Selection::ended;
     }
     const std::string name = refs_[static_cast<std::size_t>(tag - kFirstTag)].name;
-    if (const auto found = help_file_.find_by_name(name)) {
+    const auto found = help_file_.find_by_name(name);
+    if (help_file_.stopped()) {  // a long search cut short: the key that stopped it comes next
+      refs_.clear();
+      return Selection::ended;
+    }
+    if (found) {
       begin_text(*found);
     } else {
       kit::put_text(ws(), std::string(kCategoryNotFound) + name + std::string(kPressAKey));
@@ -297,10 +307,10 @@ void HelpViewer::show() {
     message(std::string(kFileNotFound) + definition_.file_name);
   } else {
     Session session(kit_, definition_, *file);
-    HelpFile lookup(*file);
+    HelpFile lookup(*file, stop_check(kit_));
     if (lookup.find_by_number(*category))
       session.show_text();
-    else
+    else if (!lookup.stopped())  // a lookup cut short closes the viewer: the key that stopped it comes next
       message(std::string(kCategoryNotFound) + std::to_string(*category));
   }
   if (ws.is_open(window)) {
