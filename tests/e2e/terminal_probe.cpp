@@ -66,14 +66,14 @@ int run(platform::terminal::TerminalSession& terminal) {
 
 int main() {
   auto opened = platform::terminal::TerminalSession::open();
-  if (!opened.session) {
-    std::fprintf(stderr, "%s\n", opened.error.c_str());
+  if (!opened) {
+    std::fprintf(stderr, "terminal_probe: %s\n", opened.error().c_str());
     return 1;
   }
   try {
-    return run(*opened.session);
+    return run(**opened);
   } catch (const platform::InputEnded& ended) {
-    opened.session->restore();
+    (*opened)->restore();
     return ended.signal == 0 ? 1 : 128 + ended.signal;
   }
 }
