@@ -1,5 +1,6 @@
 // Resizes in every screen: too small shows the notice, big enough shows the same
-// screen again at the top-left, and the screen then answers its keys as before.
+// screen again, centred in a larger terminal, and the screen then answers its keys
+// as before.
 #include <gtest/gtest.h>
 
 #include "e2e/demo_tree.h"
@@ -15,10 +16,11 @@ bool notice_shown(Terminal& t) {
       [&] { return t.row_text(0).starts_with("VIROZAZ needs a terminal of at least 80"); }, 2s);
 }
 
-// Beyond the 80x25 screen, only blanks in the terminal's own colours.
-bool rest_is_blank(const Terminal& t) {
+// Around the 80x25 screen at (top, left), only blanks in the terminal's own colours.
+bool margin_is_blank(const Terminal& t, int top, int left) {
   for (int r = 0; r < t.rows(); ++r)
-    for (int c = r < 25 ? 80 : 0; c < t.cols(); ++c) {
+    for (int c = 0; c < t.cols(); ++c) {
+      if (r >= top && r < top + 25 && c >= left && c < left + 80) continue;
       const e2e::CellInfo cell = t.cell(r, c);
       if (cell.glyph != U' ' || cell.bg != e2e::kDefaultColour) return false;
     }
@@ -48,9 +50,12 @@ TEST_P(ResizeIn, NoticeWhileTooSmallThenTheSameScreenAndItStillWorks) {
   }
   t.resize(20, 70);
   ASSERT_TRUE(notice_shown(t)) << screen_dump(t);
-  t.resize(30, 100);
-  EXPECT_TRUE(t.wait_until([&] { return Snapshot::of(t) == shown && rest_is_blank(t); }, 2s))
+  t.resize(31, 101);  // centred: 3 rows above, 10 columns to the left
+  EXPECT_TRUE(
+      t.wait_until([&] { return Snapshot::of(t, 3, 10) == shown && margin_is_blank(t, 3, 10); }, 2s))
       << screen_dump(t);
+  t.resize(25, 80);
+  ASSERT_TRUE(t.wait_until([&] { return Snapshot::of(t) == shown; }, 2s)) << screen_dump(t);
   answers_a_key(t, screen);
 }
 

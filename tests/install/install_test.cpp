@@ -253,7 +253,7 @@ TEST(Install, DebianPackage) {
   EXPECT_NE(fields.output.find("Package: virozaz\n"), std::string::npos) << fields.output;
   EXPECT_NE(fields.output.find("Section: utils\n"), std::string::npos) << fields.output;
   EXPECT_NE(fields.output.find("Maintainer: "), std::string::npos) << fields.output;
-  EXPECT_NE(fields.output.find("libncursesw6"), std::string::npos) << fields.output;
+  EXPECT_NE(fields.output.find("libtinfo6"), std::string::npos) << fields.output;
 
   const fs::path unpacked = scratch.root() / "unpacked";
   const Outcome extracted = run({"dpkg-deb", "--extract", deb, unpacked.string()});
