@@ -1,5 +1,6 @@
 #include "platform/terminal/key_decoder.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cstddef>
@@ -17,10 +18,23 @@ struct Token {
   bool complete = true;
   std::size_t length = 0;  // bytes used up when complete
   std::optional<KeyCode> key;
+  std::optional<MouseEvent> mouse;  // with key::kMouse
+  // Cut off at kMaxSequence before its final byte: the bytes still to come belong to it.
+  bool overlong = false;
 };
 
-Token incomplete() { return {false, 0, std::nullopt}; }
-Token take(std::size_t length, std::optional<KeyCode> key = std::nullopt) { return {true, length, key}; }
+Token incomplete() { return {false, 0, std::nullopt, std::nullopt, false}; }
+Token take(std::size_t length, std::optional<KeyCode> key = std::nullopt) {
+  return {true, length, key, std::nullopt, false};
+}
+Token take_mouse(std::size_t length, std::optional<MouseEvent> event) {
+  if (!event) return take(length);
+  return {true, length, key::kMouse, event, false};
+}
+Token cut_off(std::size_t length) { return {true, length, std::nullopt, std::nullopt, true}; }
+
+bool is_parameter_or_intermediate(unsigned char b) { return b >= 0x20 && b <= 0x3F; }
+bool is_final(unsigned char b) { return b >= 0x40 && b <= 0x7E; }
 
 struct Modifiers {
   bool shift = false;
@@ -29,7 +43,6 @@ struct Modifiers {
 };
 
 constexpr Modifiers kNone{};
-constexpr Modifiers kShift{true, false, false};
 constexpr Modifiers kAlt{false, true, false};
 constexpr Modifiers kCtrl{false, false, true};
 
@@ -122,12 +135,16 @@ std::optional<KeyCode> char_key(int code, std::optional<Modifiers> m) {
   return key::for_char(static_cast<char>(c));
 }
 
-// A byte below 0x20, or DEL, typed on its own. DEL is what the Backspace key sends;
-// ^H is what most terminals send for Ctrl-Backspace, and LF (Ctrl-J) for Ctrl-Enter.
-std::optional<KeyCode> control_key(unsigned char b) {
+// A byte below 0x20, or DEL, typed on its own. Where Backspace sends DEL, ^H is what
+// terminals send for Ctrl-Backspace. Where Backspace sends ^H, DEL is Backspace as well:
+// the terminfo entry then often belongs to another terminal (TERM=vt220 in an emulator
+// whose Backspace sends DEL), and a real VT220's erase key sends DEL too. LF (Ctrl-J) is
+// Ctrl-Enter.
+std::optional<KeyCode> control_key(unsigned char b, char backspace) {
   switch (b) {
     case 0x7F: return key::kBackspace;
-    case 0x08: return key::kCtrlBackspace;
+    case 0x08:
+      return backspace == 0x08 ? key::kBackspace : key::kCtrlBackspace;
     case 0x09: return key::kTab;
     case 0x0A: return key::kCtrlEnter;
     case 0x0D: return key::kEnter;
@@ -217,9 +234,87 @@ std::optional<KeyCode> csi_key(std::string_view params, char final) {
   }
 }
 
+// The button number of a mouse report, in xterm's layout: bits 0 and 1 the button (3: a
+// release whose button is unknown), 4 shift, 8 alt, 16 ctrl, 32 motion, 64 the wheel, 128
+// buttons 8 to 11. `x` and `y` count from 1. Motion, the horizontal wheel and the extra
+// buttons make no event.
+std::optional<MouseEvent> mouse_event(int buttons, bool released, int x, int y) {
+  if (x < 1 || y < 1 || (buttons & (32 | 128)) != 0) return std::nullopt;
+  MouseEvent e;
+  e.shift = (buttons & 4) != 0;
+  e.alt = (buttons & 8) != 0;
+  e.ctrl = (buttons & 16) != 0;
+  e.row = y - 1;
+  e.col = x - 1;
+  const int low = buttons & 3;
+  if ((buttons & 64) != 0) {
+    if (released || low > 1) return std::nullopt;
+    e.kind = low == 0 ? MouseEvent::Kind::wheel_up : MouseEvent::Kind::wheel_down;
+    e.button = MouseEvent::Button::none;
+    return e;
+  }
+  constexpr std::array<MouseEvent::Button, 4> kButtons = {
+      MouseEvent::Button::left, MouseEvent::Button::middle, MouseEvent::Button::right,
+      MouseEvent::Button::none};
+  e.kind = released || low == 3 ? MouseEvent::Kind::release : MouseEvent::Kind::press;
+  e.button = kButtons[static_cast<std::size_t>(low)];
+  return e;
+}
+
+// No button number is wider than a byte, and no terminal has more cells than a window
+// size can count; anything larger is junk.
+constexpr int kMaxMouseButtons = 255;
+constexpr int kMaxMouseCell = 65535;
+
+// A decimal number of at most `max`, digits only; nothing for an empty or longer field.
+std::optional<int> bounded_number(std::string_view field, int max) {
+  const auto is_digit = [](char c) { return c >= '0' && c <= '9'; };
+  if (field.empty() || field.size() > 5 || !std::all_of(field.begin(), field.end(), is_digit)) {
+    return std::nullopt;
+  }
+  int value = 0;
+  const auto [ptr, ec] = std::from_chars(field.data(), field.data() + field.size(), value);
+  if (ec != std::errc{} || ptr != field.data() + field.size() || value > max) return std::nullopt;
+  return value;
+}
+
+// SGR mouse report: `params` is "<b;x;y" and the final byte is M (press) or m (release).
+std::optional<MouseEvent> sgr_mouse(std::string_view params, char final) {
+  if (final != 'M' && final != 'm') return std::nullopt;
+  params.remove_prefix(1);
+  std::array<int, 3> numbers{};
+  for (std::size_t i = 0; i < numbers.size(); ++i) {
+    const std::size_t end = i + 1 < numbers.size() ? params.find(';') : params.size();
+    if (end == std::string_view::npos) return std::nullopt;
+    const auto n = bounded_number(params.substr(0, end), i == 0 ? kMaxMouseButtons : kMaxMouseCell);
+    if (!n) return std::nullopt;
+    numbers[i] = *n;
+    params.remove_prefix(std::min(end + 1, params.size()));
+  }
+  return mouse_event(numbers[0], final == 'm', numbers[1], numbers[2]);
+}
+
+// Legacy mouse report: ESC [ M and three bytes, each its number plus 32. Columns and rows
+// beyond 223 do not fit; xterm sends a NUL for them, which is off our screen anyway.
+std::optional<MouseEvent> x10_mouse(unsigned char b, unsigned char x, unsigned char y) {
+  if (b < 32) return std::nullopt;
+  return mouse_event(b - 32, false, x - 32, y - 32);
+}
+
+// A fragment the Esc delay settles that can only be the start of a mouse report: no typist
+// sends ESC [ < or ESC [ M within the delay, so it is dropped rather than typed.
+bool is_mouse_fragment(std::string_view s) {
+  return s.size() >= 3 && s[1] == '[' && (s[2] == '<' || s[2] == 'M');
+}
+
 // Pre: s begins with ESC [.
 Token scan_csi(std::string_view s) {
   if (s.size() < 3) return incomplete();
+  if (s[2] == 'M') {
+    if (s.size() < 6) return incomplete();
+    const auto byte = [s](std::size_t i) { return static_cast<unsigned char>(s[i]); };
+    return take_mouse(6, x10_mouse(byte(3), byte(4), byte(5)));
+  }
   if (s[2] == '[') {  // the Linux console's F1 to F5: ESC [ [ A to ESC [ [ E
     if (s.size() < 4) return incomplete();
     const char c = s[3];
@@ -228,29 +323,35 @@ Token scan_csi(std::string_view s) {
   }
   std::size_t params_end = 0;
   for (std::size_t i = 2; i < s.size(); ++i) {
+    if (i == kMaxSequence) return cut_off(i);
     const auto b = static_cast<unsigned char>(s[i]);
-    const bool final = (b >= 0x40 && b <= 0x7E) || b == '$';
+    const bool final = is_final(b) || b == '$';
     if (final) {
       if (params_end != 0) return take(i + 1);  // intermediates: no keyboard sends these
-      return take(i + 1, csi_key(s.substr(2, i - 2), static_cast<char>(b)));
+      const std::string_view params = s.substr(2, i - 2);
+      if (params.starts_with('<'))
+        return take_mouse(i + 1, sgr_mouse(params, static_cast<char>(b)));
+      return take(i + 1, csi_key(params, static_cast<char>(b)));
     }
-    if (b >= 0x30 && b <= 0x3F && params_end == 0) continue;
+    // A parameter byte after an intermediate is malformed, and dropped with the rest.
+    if (b >= 0x30 && b <= 0x3F) continue;
     if (b >= 0x20 && b <= 0x2F) {
       if (params_end == 0) params_end = i;
       continue;
     }
     return take(i);  // broken off by a byte no sequence holds: drop what came so far
   }
-  return s.size() >= kMaxSequence ? take(s.size()) : incomplete();
+  return incomplete();
 }
 
 // Pre: s begins with ESC O. Old xterms put a modifier digit before the final byte.
 Token scan_ss3(std::string_view s) {
   std::size_t i = 2;
-  while (i < s.size() && s[i] >= '0' && s[i] <= '9') ++i;
-  if (i == s.size()) return s.size() >= kMaxSequence ? take(s.size()) : incomplete();
+  while (i < s.size() && i < kMaxSequence && s[i] >= '0' && s[i] <= '9') ++i;
+  if (i == kMaxSequence) return cut_off(i);
+  if (i == s.size()) return incomplete();
   const auto b = static_cast<unsigned char>(s[i]);
-  if (b < 0x40 || b > 0x7E) return take(i);
+  if (!is_final(b)) return take(i);
   int modifier = 1;
   if (i > 2) std::from_chars(s.data() + 2, s.data() + i, modifier);
   const std::optional<Modifiers> mods = modifiers_from(modifier);
@@ -275,9 +376,10 @@ Token scan_escape(std::string_view s) {
   const auto b = static_cast<unsigned char>(s[1]);
   if (b == '[') return scan_csi(s);
   if (b == 'O') return scan_ss3(s);
-  // ESC with a character at once is that character with Alt (Alt-1 .. Alt-0 among them).
-  if (b >= 0x20 && b <= 0x7F) return take(2, char_key(b, kAlt));
-  // ESC before another ESC or a control byte: the Esc key, then that byte on its own.
+  // Alt-1 .. Alt-0 stand for F1 .. F10. No other Alt combination means anything here,
+  // and tmux or a quick typist over ssh hand over Esc and the next key in one read: ESC
+  // before anything else is the Esc key, then that byte on its own.
+  if (b >= '0' && b <= '9') return take(2, char_key(b, kAlt));
   return take(1, key::kEsc);
 }
 
@@ -292,11 +394,28 @@ Token scan_utf8(std::string_view s) {
   return take(length);
 }
 
-Token scan(std::string_view s) {
+// How many of `bytes` still belong to a sequence cut off as too long: its parameter and
+// intermediate bytes, and its final byte, which ends it. Any other byte ends it as well
+// and is a key of its own.
+struct OverlongRest {
+  std::size_t length;
+  bool ended;
+};
+
+OverlongRest overlong_rest(std::string_view bytes) {
+  const auto rest = std::find_if_not(bytes.begin(), bytes.end(), [](char c) {
+    return is_parameter_or_intermediate(static_cast<unsigned char>(c));
+  });
+  if (rest == bytes.end()) return {bytes.size(), false};
+  const auto length = static_cast<std::size_t>(rest - bytes.begin());
+  return {length + (is_final(static_cast<unsigned char>(*rest)) ? 1 : 0), true};
+}
+
+Token scan(std::string_view s, const DecoderSettings& settings) {
   const auto b = static_cast<unsigned char>(s[0]);
   if (b == kEscByte) return scan_escape(s);
   if (b >= 0x80) return scan_utf8(s);
-  if (b < 0x20 || b == 0x7F) return take(1, control_key(b));
+  if (b < 0x20 || b == 0x7F) return take(1, control_key(b, settings.backspace));
   return take(1, key::for_char(static_cast<char>(b)));
 }
 
@@ -315,29 +434,50 @@ std::chrono::milliseconds esc_delay_from(const char* value) {
 
 void KeyDecoder::feed(std::string_view bytes, Clock::time_point arrival) {
   if (bytes.empty()) return;
+  if (in_overlong_) {
+    // None of a sequence cut off as too long is typed; what comes after the delay is no
+    // longer part of it.
+    if (arrival >= last_arrival_ + settings_.esc_delay) {
+      in_overlong_ = false;
+    } else {
+      const OverlongRest rest = overlong_rest(bytes);
+      bytes.remove_prefix(rest.length);
+      in_overlong_ = !rest.ended;
+    }
+  }
   pending_.append(bytes);
   last_arrival_ = arrival;
 }
 
 std::optional<KeyCode> KeyDecoder::next_key(Clock::time_point now) {
   while (!pending_.empty()) {
-    const Token t = scan(pending_);
+    const Token t = scan(pending_, settings_);
     if (!t.complete) {
       if (now < last_arrival_ + settings_.esc_delay) return std::nullopt;
-      // Nothing more came: a lone ESC is the Esc key, any other fragment is dropped.
-      const bool lone_esc = pending_.size() == 1 && pending_[0] == static_cast<char>(kEscByte);
+      // Nothing more came: an ESC with the start of a sequence is the keys typed (Esc,
+      // then the bytes after it, which the next rounds decode as plain keys). Half a mouse
+      // report or of a UTF-8 character is dropped.
+      if (pending_[0] == static_cast<char>(kEscByte) && !is_mouse_fragment(pending_)) {
+        pending_.erase(0, 1);
+        return key::kEsc;
+      }
       pending_.clear();
-      if (lone_esc) return key::kEsc;
       return std::nullopt;
     }
     pending_.erase(0, t.length);
+    if (t.overlong) {
+      const OverlongRest rest = overlong_rest(pending_);
+      pending_.erase(0, rest.length);
+      in_overlong_ = !rest.ended;
+    }
+    if (t.mouse) mouse_ = *t.mouse;
     if (t.key && *t.key != 0) return t.key;
   }
   return std::nullopt;
 }
 
 std::optional<Clock::time_point> KeyDecoder::deadline() const {
-  if (pending_.empty() || scan(pending_).complete) return std::nullopt;
+  if (pending_.empty() || scan(pending_, settings_).complete) return std::nullopt;
   return last_arrival_ + settings_.esc_delay;
 }
 

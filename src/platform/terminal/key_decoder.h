@@ -38,9 +38,10 @@ class KeyDecoder {
   void feed(std::string_view bytes, Clock::time_point arrival);
 
   // The next key the bytes fed so far make, at time `now`. Bytes that make no PC key
-  // (unknown sequences, UTF-8 text) are dropped whole. Nothing while a sequence is
-  // still incomplete and its ESC delay has not run out. key::kMouse for a mouse
-  // report, which mouse() then gives.
+  // (unknown sequences, UTF-8 text, mouse motion) are dropped whole. Nothing while a
+  // sequence is still incomplete and its ESC delay has not run out; after it, the
+  // sequence's bytes are the keys typed (Esc, then each byte). key::kMouse for a mouse
+  // report (SGR or the legacy encoding), which mouse() then gives.
   std::optional<KeyCode> next_key(Clock::time_point now);
   // The report behind the last key::kMouse; row and column are the terminal's cell,
   // counted from 0.
@@ -49,10 +50,15 @@ class KeyDecoder {
   // When an incomplete sequence will be settled by the delay; nothing if none waits.
   std::optional<Clock::time_point> deadline() const;
 
-  void discard() { pending_.clear(); }
+  void discard() {
+    pending_.clear();
+    in_overlong_ = false;
+  }
 
  private:
   std::string pending_;
+  // Dropping the rest of a sequence cut off as too long (pending_ is empty meanwhile).
+  bool in_overlong_ = false;
   Clock::time_point last_arrival_{};
   DecoderSettings settings_;
   MouseEvent mouse_;
