@@ -65,8 +65,9 @@ class TerminalHandover {
 };
 
 // The bytes that switch mouse reporting on and off: button events (presses,
-// releases, the wheel, motion while a button is down) in the SGR encoding.
-inline constexpr std::string_view kMouseOn = "\x1b[?1002;1006h";
-inline constexpr std::string_view kMouseOff = "\x1b[?1002;1006l";
+// releases, the wheel, motion while a button is down) in the SGR encoding. One mode
+// per sequence: some terminals take only the first of several.
+inline constexpr std::string_view kMouseOn = "\x1b[?1002h\x1b[?1006h";
+inline constexpr std::string_view kMouseOff = "\x1b[?1006l\x1b[?1002l";
 
 }  // namespace platform::terminal
