@@ -3,6 +3,8 @@
 // as before.
 #include <gtest/gtest.h>
 
+#include <csignal>
+
 #include "e2e/demo_tree.h"
 #include "app_e2e_robustness/screens.h"
 
@@ -57,6 +59,55 @@ TEST_P(ResizeIn, NoticeWhileTooSmallThenTheSameScreenAndItStillWorks) {
   t.resize(25, 80);
   ASSERT_TRUE(t.wait_until([&] { return Snapshot::of(t) == shown; }, 2s)) << screen_dump(t);
   answers_a_key(t, screen);
+}
+
+// Started in a terminal too small for it, the program shows only the notice: keys
+// typed then reach no screen, so the welcome, the discovery box, Quit and the save
+// question all wait for a terminal that shows them; the save happens only after.
+TEST(TooSmallAtStart, KeysActOnNothingUntilTheTerminalGrows) {
+  DemoTree demo;
+  const auto before = demo.contents();
+  e2e::Options o = demo.options();
+  o.rows = 20;
+  o.cols = 60;
+  Terminal t(o);
+  ASSERT_TRUE(notice_shown(t)) << screen_dump(t);
+  for (std::string_view key : {" ", " ", "q", "y", " "}) {
+    t.send(key);
+    t.settle(50ms);
+  }
+  t.settle(300ms);
+  EXPECT_EQ(demo.contents(), before) << "written while nothing was shown";
+  EXPECT_FALSE(t.wait_exit(0ms).has_value());
+  t.resize(25, 80);
+  ASSERT_TRUE(shows(t, 7, "Zebquote Utility"));
+  t.send(" ");
+  ASSERT_TRUE(shows(t, 10, "Auto Configuration"));
+  t.send(" ");
+  ASSERT_TRUE(shows(t, 3, "MAIN CONFIGURATION MENU"));
+  t.send("q");
+  ASSERT_TRUE(shows(t, 11, "Save Configuration?"));
+  t.send("y");
+  ASSERT_TRUE(shows(t, 12, "Press Any Key"));
+  t.send(" ");
+  EXPECT_EQ(t.wait_exit(), 0);
+  EXPECT_TRUE(t.restored());
+  EXPECT_NE(demo.contents(), before);
+}
+
+// Ctrl-C while the notice shows ends the program at once, as SIGINT does.
+TEST(TooSmallAtStart, CtrlCLeavesWithoutSaving) {
+  DemoTree demo;
+  const auto before = demo.contents();
+  e2e::Options o = demo.options();
+  o.rows = 24;
+  o.cols = 80;
+  Terminal t(o);
+  ASSERT_TRUE(notice_shown(t)) << screen_dump(t);
+  t.send(keys::kCtrlC);
+  EXPECT_EQ(t.wait_exit(), 128 + SIGINT);
+  EXPECT_TRUE(t.restored());
+  EXPECT_EQ(demo.contents(), before);
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryScreen, ResizeIn,
