@@ -7,6 +7,9 @@
 
 #include <array>
 #include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 
 #include "e2e/harness.h"
 #include "platform/terminal/cp437.h"
@@ -370,6 +373,61 @@ TEST(TerminalE2E, FramesAreSkippedWhileKeysWait) {
   EXPECT_EQ(t.bells(), 1) << "a frame was written while keys were waiting";
   EXPECT_EQ(t.row_text(22), "waiting yes");
 }
+
+// Terminal descriptions with some capability taken away, compiled into a TERMINFO
+// folder of the test's own: the screen comes out the same, and the bytes never use
+// what the description lacks.
+struct Description {
+  std::string name;
+  std::string removed;     // terminfo capabilities cancelled from xterm-256color
+  std::string forbidden;   // CSI final bytes that must then not appear
+};
+
+void PrintTo(const Description& d, std::ostream* os) { *os << d.name; }
+
+class WithoutCapability : public ::testing::TestWithParam<Description> {};
+
+TEST_P(WithoutCapability, SameScreenWithoutIt) {
+  const Description& d = GetParam();
+  char folder[] = "/tmp/virozaz-terminfo-XXXXXX";
+  ASSERT_NE(::mkdtemp(folder), nullptr);
+  const std::string source = std::string(folder) + "/entry.src";
+  {
+    FILE* f = std::fopen(source.c_str(), "w");
+    ASSERT_NE(f, nullptr);
+    std::fprintf(f, "virozaz-test|xterm without some capabilities,\n\t%s use=xterm-256color,\n", d.removed.c_str());
+    std::fclose(f);
+  }
+  const std::string compile = "tic -x -o " + std::string(folder) + " " + source + " 2>/dev/null";
+  ASSERT_EQ(std::system(compile.c_str()), 0) << compile;
+  Terminal t(probe({{"TERMINFO", folder}, {"TERM", "virozaz-test"}}));
+  wait_ready(t);
+  for (int b = 0; b < 256; ++b)
+    ASSERT_EQ(t.cell(b / 32, b % 32).glyph, platform::terminal::kCp437ToUnicode[b]) << d.name << " byte " << b;
+  EXPECT_EQ(t.cell(kAttributeRow, sample(0)).bg, kBlue) << d.name;
+  EXPECT_EQ(t.cell(kAttributeRow, sample(7)).bg, kBlack) << d.name;
+  t.scribble("\x1b[H\x1b[2J");
+  t.signal(SIGCONT);  // everything drawn again, from an unknown screen
+  EXPECT_TRUE(t.wait_until([&] { return t.cell(6, 9).glyph == U'╔'; })) << d.name;
+  EXPECT_EQ(shown_key(t, keys::kDown), "5000") << d.name;
+  for (std::size_t i = t.output().find("\x1b["); i != std::string::npos; i = t.output().find("\x1b[", i + 1)) {
+    std::size_t j = i + 2;
+    while (j < t.output().size() && t.output()[j] >= 0x20 && t.output()[j] < 0x40) ++j;
+    const bool private_mode = t.output()[i + 2] == '?' || t.output()[i + 2] == '>' || t.output()[i + 2] == '<';
+    if (j < t.output().size() && !private_mode) {
+      EXPECT_EQ(d.forbidden.find(t.output()[j]), std::string::npos) << d.name << ": CSI " << t.output()[j];
+    }
+  }
+  std::filesystem::remove_all(folder);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Descriptions, WithoutCapability,
+    ::testing::Values(Description{"NoRepeat", "rep@,", "b"}, Description{"NoBackgroundErase", "bce@,", ""},
+                      Description{"NoErase", "ech@, el@, ed@, clear@,", "XKJ"},
+                      Description{"AbsoluteMovesOnly", "hpa@, vpa@, cuf@, cub@, cuu@, cud@, cuf1@, cub1@, cuu1@, cud1@,", "GdCDAB"},
+                      Description{"NoNewlineGlitch", "xenl@,", ""}),
+    [](const auto& param_info) { return param_info.param.name; });
 
 TEST(TerminalE2E, SignalsRestoreTheTerminal) {
   for (const int signo : {SIGTERM, SIGHUP, SIGINT, SIGQUIT}) {

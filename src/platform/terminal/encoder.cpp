@@ -332,10 +332,16 @@ int FrameEncoder::emit_run(Model& m, std::string& out, int r, int c, int end,
       out += counted(erase_, caps_.erase_count, n);
       for (int x = c; x < c + n; ++x) mark(m, r, x, look);
     } else if (repeating < writing) {
+      // Some emulators (libvterm before 0.3 among them) take a repeat that leaves the
+      // cursor in the last column for one that wrote there, and wrap the next
+      // character: such a run ends with a plain write instead.
+      const bool ends_before_last_column = tleft + c + n == placement_.cols - 1;
+      const int repeats = ends_before_last_column ? n - 1 : n;
       write_cell(m, out, r, c, next);
-      out += repeat_tail(n - 1);
-      for (int x = c + 1; x < c + n; ++x) mark(m, r, x, look);
-      wrote_at(m, trow, tleft + c + n - 1);
+      if (repeats > 1) out += repeat_tail(repeats - 1);
+      for (int x = c + 1; x < c + repeats; ++x) mark(m, r, x, look);
+      wrote_at(m, trow, tleft + c + repeats - 1);
+      if (ends_before_last_column) write_cell(m, out, r, c + n - 1, next);
     } else {
       for (int x = c; x < c + n; ++x) write_cell(m, out, r, x, next);
     }

@@ -319,6 +319,12 @@ std::vector<std::pair<std::string, TextScreen>> screens() {
   for (int i = 0; i < kRows * kCols; ++i)
     all.at(i / kCols, i % kCols) = Cell{static_cast<std::uint8_t>(i % 256), static_cast<std::uint8_t>((i * 7) % 256)};
   out.emplace_back("every glyph in every style", all);
+  TextScreen edge = first;
+  for (int c = 10; c < kCols - 1; ++c) edge.at(2, c) = Cell{'x', 0x1F};
+  edge.at(2, kCols - 1) = Cell{'y', 0x1E};
+  for (int c = 0; c < kCols - 1; ++c) edge.at(3, c) = Cell{' ', 0x1F};
+  edge.at(3, kCols - 1) = Cell{'z', 0x1F};
+  out.emplace_back("runs that end next to the last column", edge);
   out.emplace_back("back to the menu", first);
   return out;
 }
