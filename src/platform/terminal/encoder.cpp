@@ -352,7 +352,16 @@ int FrameEncoder::emit_run(Model& m, std::string& out, int r, int c, int end,
 
 void FrameEncoder::write_cell(Model& m, std::string& out, int r, int c, const TextScreen& next) {
   const Cell& cell = next.at(r, c);
-  if (!m.pen || !pen_draws(*m.pen, cell)) set_pen(m, out, pen_for(m.pen ? *m.pen : Pen{}, cell));
+  if (!m.pen || !pen_draws(*m.pen, cell)) {
+    Pen pen = pen_for(m.pen ? *m.pen : Pen{}, cell);
+    // A blank takes the pen of the glyph after it where that pen draws it too: one
+    // attribute change instead of two.
+    if (c + 1 < kCols && is_blank(look_of(cell))) {
+      const Pen following = pen_for(pen, next.at(r, c + 1));
+      if (pen_draws(following, cell)) pen = following;
+    }
+    set_pen(m, out, pen);
+  }
   const Look look = look_of(cell);
   out += is_blank(look) ? std::string_view(" ") : std::string_view(glyphs_[cell.ch].text);
   mark(m, r, c, look);
