@@ -171,9 +171,10 @@ std::string FrameEncoder::encode(const TextScreen& next) {
     if (is_blank(want[i])) ++blanks[static_cast<std::size_t>(blank_colour(want[i]))];
   }
 
+  if (changed < kClearWorthTrying || caps_.clear.empty()) return encode_with(model_, want, next, false, 0);
   Model plain = model_;
   std::string bytes = encode_with(plain, want, next, false, 0);
-  if (changed >= kClearWorthTrying && !caps_.clear.empty()) {
+  {
     // Erasing the whole terminal also erases the margin around a centred screen,
     // which must keep the terminal's own colours.
     int best = -1;
