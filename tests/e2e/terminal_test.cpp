@@ -387,20 +387,41 @@ void PrintTo(const Description& d, std::ostream* os) { *os << d.name; }
 
 class WithoutCapability : public ::testing::TestWithParam<Description> {};
 
+// A folder with one compiled description, "virozaz-test": xterm-256color less the
+// capabilities `removed` cancels. Removed with the object.
+class TestDescription {
+ public:
+  explicit TestDescription(const std::string& removed) {
+    folder_ = std::filesystem::temp_directory_path() / ("virozaz-terminfo-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(folder_);
+    const auto source = folder_ / "entry.src";
+    {
+      FILE* f = std::fopen(source.c_str(), "w");
+      if (f == nullptr) return;
+      std::fprintf(f, "virozaz-test|xterm less some capabilities,\n\t%s use=xterm-256color,\n", removed.c_str());
+      std::fclose(f);
+    }
+    const std::string compile = "tic -x -o " + folder_.string() + " " + source.string() + " 2>/dev/null";
+    compiled_ = std::system(compile.c_str()) == 0;
+  }
+  ~TestDescription() { std::filesystem::remove_all(folder_); }
+  TestDescription(const TestDescription&) = delete;
+  TestDescription& operator=(const TestDescription&) = delete;
+  bool compiled() const { return compiled_; }
+  std::vector<std::pair<std::string, std::string>> env() const {
+    return {{"TERMINFO", folder_.string()}, {"TERM", "virozaz-test"}};
+  }
+
+ private:
+  std::filesystem::path folder_;
+  bool compiled_ = false;
+};
+
 TEST_P(WithoutCapability, SameScreenWithoutIt) {
   const Description& d = GetParam();
-  char folder[] = "/tmp/virozaz-terminfo-XXXXXX";
-  ASSERT_NE(::mkdtemp(folder), nullptr);
-  const std::string source = std::string(folder) + "/entry.src";
-  {
-    FILE* f = std::fopen(source.c_str(), "w");
-    ASSERT_NE(f, nullptr);
-    std::fprintf(f, "virozaz-test|xterm without some capabilities,\n\t%s use=xterm-256color,\n", d.removed.c_str());
-    std::fclose(f);
-  }
-  const std::string compile = "tic -x -o " + std::string(folder) + " " + source + " 2>/dev/null";
-  ASSERT_EQ(std::system(compile.c_str()), 0) << compile;
-  Terminal t(probe({{"TERMINFO", folder}, {"TERM", "virozaz-test"}}));
+  TestDescription description(d.removed);
+  ASSERT_TRUE(description.compiled());
+  Terminal t(probe(description.env()));
   wait_ready(t);
   for (int b = 0; b < 256; ++b)
     ASSERT_EQ(t.cell(b / 32, b % 32).glyph, platform::terminal::kCp437ToUnicode[b]) << d.name << " byte " << b;
@@ -418,7 +439,6 @@ TEST_P(WithoutCapability, SameScreenWithoutIt) {
       EXPECT_EQ(d.forbidden.find(t.output()[j]), std::string::npos) << d.name << ": CSI " << t.output()[j];
     }
   }
-  std::filesystem::remove_all(folder);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -428,6 +448,23 @@ INSTANTIATE_TEST_SUITE_P(
                       Description{"AbsoluteMovesOnly", "hpa@, vpa@, cuf@, cub@, cuu@, cud@, cuf1@, cub1@, cuu1@, cud1@,", "GdCDAB"},
                       Description{"NoNewlineGlitch", "xenl@,", ""}),
     [](const auto& param_info) { return param_info.param.name; });
+
+// Without an alternate screen to give the old screen back, leaving clears what the
+// program showed, in the terminal's own colours.
+TEST(TerminalE2E, LeavingWithoutAnAlternateScreenClearsInTheDefaultColours) {
+  TestDescription description("smcup@, rmcup@,");
+  ASSERT_TRUE(description.compiled());
+  Terminal t(probe(description.env()));
+  wait_ready(t);
+  t.send(keys::kEsc);
+  EXPECT_EQ(t.wait_exit(), 0);
+  for (int r = 0; r < 25; ++r)
+    for (int c = 0; c < 80; ++c) {
+      ASSERT_EQ(t.cell(r, c).glyph, U' ') << r << "," << c;
+      ASSERT_EQ(t.cell(r, c).bg, kDefaultColour) << r << "," << c;
+    }
+  EXPECT_TRUE(t.restored());
+}
 
 TEST(TerminalE2E, SignalsRestoreTheTerminal) {
   for (const int signo : {SIGTERM, SIGHUP, SIGINT, SIGQUIT}) {
