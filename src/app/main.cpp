@@ -31,11 +31,11 @@ int main() {
     return kSetupError;
   }
   auto opened = platform::terminal::TerminalSession::open();
-  if (!opened.session) {
-    std::fprintf(stderr, "virozaz: %s\n", opened.error.c_str());
+  if (!opened) {
+    std::fprintf(stderr, "virozaz: %s\n", opened.error().c_str());
     return kSetupError;
   }
-  platform::terminal::TerminalSession& terminal = *opened.session;
+  platform::terminal::TerminalSession& terminal = **opened;
   int status = 0;
   try {
     app::Program program(terminal, terminal, *dos);
