@@ -105,7 +105,7 @@ struct TerminalSession::State {
 
 TerminalSession::Opened TerminalSession::open() {
   if (::isatty(STDIN_FILENO) == 0 || ::isatty(STDOUT_FILENO) == 0) {
-    return {nullptr, "virozaz: standard input and output must be a terminal; VIROZAZ is a full-screen program."};
+    return {nullptr, "standard input and output must be a terminal; VIROZAZ is a full-screen program."};
   }
   const char* term = std::getenv("TERM");
   if (std::string problem = terminal_type_problem(term, STDOUT_FILENO); !problem.empty()) {
@@ -120,13 +120,13 @@ TerminalSession::Opened TerminalSession::open() {
 
   // Ours go in first, so curses leaves SIGINT, SIGTSTP and SIGWINCH to us.
   if (!s->signals.install(kHandledSignals)) {
-    return {nullptr, "virozaz: cannot catch signals (is the terminal already in use by this program?)"};
+    return {nullptr, "cannot catch signals (is the terminal already in use by this program?)"};
   }
 
   s->screen = newterm(term, stdout, stdin);
   if (s->screen == nullptr) {
     s->signals.uninstall();
-    return {nullptr, std::string("virozaz: cannot start the terminal '") + term + "'."};
+    return {nullptr, std::string("cannot start the terminal '") + term + "'."};
   }
   raw();
   noecho();
