@@ -13,7 +13,8 @@ platform::Result<std::monostate> switch_core_dumps_off() {
   const rlimit none{0, 0};
   if (::setrlimit(RLIMIT_CORE, &none) != 0 || ::prctl(PR_SET_DUMPABLE, 0, 0, 0, 0) != 0) {
     return platform::Result<std::monostate>::failure(
-        std::string("cannot switch core dumps off, which keep the password: ") + std::strerror(errno));
+        std::string("cannot switch core dumps off, which keep the password: ") +
+        std::strerror(errno));
   }
   return std::monostate{};
 }

@@ -8,8 +8,8 @@
 
 namespace app {
 
-inline constexpr int kInputClosed = 1;   // the terminal went away under the program
-inline constexpr int kSetupError = 2;    // refused before the screen changed
+inline constexpr int kInputClosed = 1;    // the terminal went away under the program
+inline constexpr int kSetupError = 2;     // refused before the screen changed
 inline constexpr int kInternalError = 3;  // stopped by an error it could not handle
 // A signal that ends the program gives 128 + its number.
 inline constexpr int kSignalBase = 128;

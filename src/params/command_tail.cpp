@@ -55,7 +55,8 @@ void CommandTailMeter::finish() {
 }
 
 void CommandTailMeter::end_line() {
-  if (tail_chars_ > kMostTailChars && !first_long_) first_long_ = LongCommandLine{command_, tail_chars_};
+  if (tail_chars_ > kMostTailChars && !first_long_)
+    first_long_ = LongCommandLine{command_, tail_chars_};
   phase_ = Phase::lead;
   command_.clear();
   tail_chars_ = 0;

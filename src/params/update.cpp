@@ -48,18 +48,21 @@ std::vector<std::string> WriteResult::warnings() const {
   std::vector<std::string> texts;
   if (!cut_lines.empty()) texts.push_back(cut_lines_warning(cut_lines));
   if (param_file_failure)
-    texts.push_back(std::string(kParamFileName) + std::string(kNotWritten) + *param_file_failure + ".");
+    texts.push_back(std::string(kParamFileName) + std::string(kNotWritten) + *param_file_failure +
+                    ".");
   const std::string_view kept = old_batch_kept ? kOldBatchKept : ".";
   if (template_missing) texts.push_back(std::string(kTemplateMissing) + std::string(kept));
   if (stopped) texts.push_back(std::string(kUpdateStopped) + std::string(kept));
   if (batch_file_failure)
-    texts.push_back(std::string(kBatchFileName) + std::string(kNotWritten) + *batch_file_failure + ".");
+    texts.push_back(std::string(kBatchFileName) + std::string(kNotWritten) + *batch_file_failure +
+                    ".");
   if (long_command_line) {
     // The command comes from the template: its control characters must not act in
     // the box.
     texts.push_back(std::string(kBatchFileName) + " passes " +
                     std::to_string(long_command_line->tail_chars) + std::string(kLongCommandLine) +
-                    platform::printable(long_command_line->command) + std::string(kLongCommandLimit));
+                    platform::printable(long_command_line->command) +
+                    std::string(kLongCommandLimit));
   }
   return texts;
 }

@@ -20,10 +20,14 @@ constexpr const char* kNotFound =
     "before running ZEB.";
 
 std::vector<std::string> builtin_lines(const std::string& zeb_path) {
-  return {"USERID = ",       "PASSWD = ",         "COMM_PORT = ",     "LOGON = ZEB",
-          "NICKNAME = ",     "P_DELAY = 400",     "D_DELAY = 400",    "RETRIES = 0",
-          "PRODIGY_PATH = ", "ZEB_PATH = " + zeb_path, "INFILE = ZEB.IN", "OUTFILE = ZEB.OUT",
-          "NEWFILE = ZEB.NEW", "HISTORY_FILE = ", "PROGRAM_CALL = "};
+  return {"USERID = ",         "PASSWD = ",
+          "COMM_PORT = ",      "LOGON = ZEB",
+          "NICKNAME = ",       "P_DELAY = 400",
+          "D_DELAY = 400",     "RETRIES = 0",
+          "PRODIGY_PATH = ",   "ZEB_PATH = " + zeb_path,
+          "INFILE = ZEB.IN",   "OUTFILE = ZEB.OUT",
+          "NEWFILE = ZEB.NEW", "HISTORY_FILE = ",
+          "PROGRAM_CALL = "};
 }
 
 // The texts as the warning box shows them: a run of blanks at a row's end does not show.
@@ -43,7 +47,8 @@ TEST(StartUp, ParamFileThatCannotBeReadIsWarnedAboutAndTheExitAsks) {
     std::function<void(ProgramFixture&)> lay_out;
   } cases[] = {
       {"a folder", [](ProgramFixture& f) { f.tree.mkdir("ZEB/ZEB.CNF"); }},
-      {"a FIFO", [](ProgramFixture& f) { ASSERT_EQ(::mkfifo((f.tree / "ZEB/ZEB.CNF").c_str(), 0600), 0); }},
+      {"a FIFO",
+       [](ProgramFixture& f) { ASSERT_EQ(::mkfifo((f.tree / "ZEB/ZEB.CNF").c_str(), 0600), 0); }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -59,9 +64,10 @@ TEST(StartUp, ParamFileThatCannotBeReadIsWarnedAboutAndTheExitAsks) {
     f.then([&] { asked = f.row(11, 30, 20) == "Save Configuration? "; });
     f.keyboard.key('n');
     ASSERT_TRUE(f.run());
-    EXPECT_EQ(warnings, single_blanks({"ZEB.CNF exists but cannot be read.  The built-in values are "
-                                       "shown; saving replaces the file.",
-                                       kNotFound}));
+    EXPECT_EQ(warnings,
+              single_blanks({"ZEB.CNF exists but cannot be read.  The built-in values are "
+                             "shown; saving replaces the file.",
+                             kNotFound}));
     EXPECT_TRUE(asked);
     EXPECT_FALSE(fs::is_regular_file(f.tree / "ZEB/ZEB.CNF")) << "left as it was";
   }
@@ -71,7 +77,8 @@ TEST(StartUp, ParamFileThatCannotBeReadIsWarnedAboutAndTheExitAsks) {
 // it, the start says so instead of keeping the old value in silence.
 TEST(StartUp, ZebPathThatCannotBeSetIsWarnedAboutAndKeepsItsValue) {
   std::string deep;  // C:\LEVEL001\...\LEVEL008: 71 characters, DOS allows 63
-  for (int i = 1; i <= 8; ++i) deep += (i > 1 ? "/" : "") + std::string("level00") + std::to_string(i);
+  for (int i = 1; i <= 8; ++i)
+    deep += (i > 1 ? "/" : "") + std::string("level00") + std::to_string(i);
   struct Case {
     const char* name;
     std::string dir;
@@ -94,7 +101,9 @@ TEST(StartUp, ZebPathThatCannotBeSetIsWarnedAboutAndKeepsItsValue) {
     f.keyboard.key('x');
     f.then_warning(warnings);
     f.keyboard.keys({'x', 'x', 'v'});
-    f.then([&] { EXPECT_EQ(f.row(13, 10, 20), c.zeb_path_line + std::string(20 - c.zeb_path_line.size(), ' ')); });
+    f.then([&] {
+      EXPECT_EQ(f.row(13, 10, 20), c.zeb_path_line + std::string(20 - c.zeb_path_line.size(), ' '));
+    });
     f.keyboard.keys({'x', 'q'});  // nothing changed: the exit asks nothing
     ASSERT_TRUE(f.run());
     EXPECT_EQ(warnings, single_blanks({c.warning}));
@@ -172,16 +181,23 @@ TEST(Update, LinesWrittenReadBackIntoTheirSlots) {
     std::string first_line;
     std::function<void(platform::ScriptedKeyboard&)> edit;
     std::vector<std::string> warnings;
-    std::function<std::vector<std::string>(std::vector<std::string>)> written;  // from the lines stored
+    std::function<std::vector<std::string>(std::vector<std::string>)>
+        written;  // from the lines stored
   } cases[] = {
       // The configuration form fills USERID to 20 characters: the blanks give way.
-      {"a form accepted over a long key part", long_key + "ABCDEF",
-       [](auto& k) { k.keys({'z', key::kF10}); }, {},
+      {"a form accepted over a long key part",
+       long_key + "ABCDEF",
+       [](auto& k) {
+         k.keys({'z', key::kF10});
+       },
+       {},
        [&](auto lines) {
          lines[0] = long_key + "ABCDEF   ";
          return lines;
        }},
-      {"a 79-character line from ZEB.CNF", "USERID = " + std::string(70, 'A'), [](auto&) {},
+      {"a 79-character line from ZEB.CNF",
+       "USERID = " + std::string(70, 'A'),
+       [](auto&) {},
        {"ZEB.CNF line 1 was longer than 78 characters, which a load cannot read back whole, and "
         "saved cut to 78."},
        // The load took the line's end for a line of its own, which pushed the last

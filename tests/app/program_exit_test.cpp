@@ -26,7 +26,8 @@ Ended run(const std::function<void()>& program) {
   std::size_t size = 0;
   std::FILE* err = ::open_memstream(&buffer, &size);
   Ended e;
-  e.status = app::run_guarded(program, [&] { std::fputs("<restored>", err); }, err);
+  e.status = app::run_guarded(
+      program, [&] { std::fputs("<restored>", err); }, err);
   std::fclose(err);
   e.err.assign(buffer, size);
   std::free(buffer);
@@ -51,7 +52,8 @@ TEST(RunGuarded, EveryWayOutRestoresTheTerminalFirst) {
        "<restored>virozaz: stopped by an error: disk on fire\n"},
       {"an error with control bytes", [] { throw std::runtime_error("X\x1b]0;PWNED\a"); }, 3,
        "<restored>virozaz: stopped by an error: X\\x1B]0;PWNED\\x07\n"},
-      {"something else thrown", [] { throw 42; }, 3, "<restored>virozaz: stopped by an unknown error.\n"},
+      {"something else thrown", [] { throw 42; }, 3,
+       "<restored>virozaz: stopped by an unknown error.\n"},
       {"a return", [] {}, 0, "<restored>"},
   };
   for (const Case& c : cases) {
@@ -67,7 +69,8 @@ TEST(PrintError, OnePrefixAndOutsideBytesEscaped) {
   std::FILE* err = ::open_memstream(&buffer, &size);
   app::print_error("the working directory /tmp/X\x1b[2J lies on no drive", err);
   std::fclose(err);
-  EXPECT_EQ(std::string(buffer, size), "virozaz: the working directory /tmp/X\\x1B[2J lies on no drive\n");
+  EXPECT_EQ(std::string(buffer, size),
+            "virozaz: the working directory /tmp/X\\x1B[2J lies on no drive\n");
   std::free(buffer);
 }
 

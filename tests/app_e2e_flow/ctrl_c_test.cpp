@@ -47,24 +47,25 @@ TEST_P(TypedCtrlC, LeavesAsEscLeavesAndAsksOnlyWhenSomethingChanged) {
 
 INSTANTIATE_TEST_SUITE_P(
     AtTheKeyboard, TypedCtrlC,
-    ::testing::Values(
-        CtrlCCase{"unchanged_since_an_update",
-                  [](Terminal& term) {
-                    term.send("u");
-                    ASSERT_TRUE(shows(term, 12, "Press Any Key To Continue"));
-                    term.send("x");
-                    term.settle();
-                  },
-                  false, "", false},
-        CtrlCCase{"changed_at_the_main_menu_answered_Y", [](Terminal&) {}, true, "y", true},
-        CtrlCCase{"changed_inside_a_form_answered_N",
-                  [](Terminal& term) {
-                    term.send("s");
-                    ASSERT_TRUE(shows(term, 2, "ZEB Startup Parameters"));
-                    term.send("D:\\ELSEWHERE");
-                  },
-                  true, "n", false},
-        CtrlCCase{"changed_answered_with_Ctrl_C", [](Terminal&) {}, true, std::string(keys::kCtrlC), false}),
+    ::testing::Values(CtrlCCase{"unchanged_since_an_update",
+                                [](Terminal& term) {
+                                  term.send("u");
+                                  ASSERT_TRUE(shows(term, 12, "Press Any Key To Continue"));
+                                  term.send("x");
+                                  term.settle();
+                                },
+                                false, "", false},
+                      CtrlCCase{"changed_at_the_main_menu_answered_Y", [](Terminal&) {}, true, "y",
+                                true},
+                      CtrlCCase{"changed_inside_a_form_answered_N",
+                                [](Terminal& term) {
+                                  term.send("s");
+                                  ASSERT_TRUE(shows(term, 2, "ZEB Startup Parameters"));
+                                  term.send("D:\\ELSEWHERE");
+                                },
+                                true, "n", false},
+                      CtrlCCase{"changed_answered_with_Ctrl_C", [](Terminal&) {}, true,
+                                std::string(keys::kCtrlC), false}),
     [](const ::testing::TestParamInfo<CtrlCCase>& p) { return p.param.name; });
 
 }  // namespace

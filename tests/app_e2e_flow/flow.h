@@ -28,10 +28,13 @@ inline std::string screen_of(const Terminal& t) {
 }
 
 // Waits for the text and then for the frame to be complete.
-inline bool shows(Terminal& t, int row, std::string_view text, std::chrono::milliseconds timeout = 5s) {
+inline bool shows(Terminal& t, int row, std::string_view text,
+                  std::chrono::milliseconds timeout = 5s) {
   const bool found = t.wait_for_text(row, text, timeout);
   t.settle(100ms);
-  if (!found) ADD_FAILURE() << "row " << row << " never showed \"" << text << "\"; the screen:\n" << screen_of(t);
+  if (!found)
+    ADD_FAILURE() << "row " << row << " never showed \"" << text << "\"; the screen:\n"
+                  << screen_of(t);
   return found;
 }
 

@@ -46,13 +46,17 @@ TEST_P(SetupError, OneMessageWithTheNameOnceAndStatusTwo) {
 INSTANTIATE_TEST_SUITE_P(
     BeforeTheScreen, SetupError,
     ::testing::Values(
-        SetupCase{"TERM_unset", [](auto& o, auto&) { e2e::set_env(o.env, "TERM", "", true); }, "TERM is not set"},
-        SetupCase{"TERM_unknown", [](auto& o, auto&) { e2e::set_env(o.env, "TERM", "no-such-terminal"); },
+        SetupCase{"TERM_unset", [](auto& o, auto&) { e2e::set_env(o.env, "TERM", "", true); },
+                  "TERM is not set"},
+        SetupCase{"TERM_unknown",
+                  [](auto& o, auto&) { e2e::set_env(o.env, "TERM", "no-such-terminal"); },
                   "no-such-terminal"},
         SetupCase{"input_not_a_terminal", [](auto& o, auto&) { o.stdin_from_dev_null = true; },
                   "must be a terminal"},
         SetupCase{"working_directory_on_no_drive",
-                  [](auto& o, const DemoTree& d) { e2e::set_env(o.env, "VIROZAZ_DRIVES", "C=" + (d.root() / "PRODIGY").string()); },
+                  [](auto& o, const DemoTree& d) {
+                    e2e::set_env(o.env, "VIROZAZ_DRIVES", "C=" + (d.root() / "PRODIGY").string());
+                  },
                   "working directory"}),
     [](const ::testing::TestParamInfo<SetupCase>& p) { return p.param.name; });
 

@@ -24,8 +24,11 @@ std::size_t batch_size_of(std::size_t template_size) {
 
 // Waits until row `row` shows `working` or row `done_row` shows `done`; true when the
 // first was seen while the second was not there yet.
-bool seen_while_running(Terminal& t, int row, std::string_view working, int done_row, std::string_view done) {
-  const auto has = [&](int r, std::string_view text) { return t.row_text(r).find(text) != std::string::npos; };
+bool seen_while_running(Terminal& t, int row, std::string_view working, int done_row,
+                        std::string_view done) {
+  const auto has = [&](int r, std::string_view text) {
+    return t.row_text(r).find(text) != std::string::npos;
+  };
   if (!t.wait_until([&] { return has(row, working) || has(done_row, done); }, 20s)) return false;
   return has(row, working) && !has(done_row, done);
 }
@@ -59,7 +62,8 @@ TEST(SlowWork, SavingParameterFilesShowsWhileALargeTemplateIsExpanded) {
   Terminal t(demo.options());
   to_main_menu(t);
   t.send("u");
-  EXPECT_TRUE(seen_while_running(t, 11, "Saving Parameter Files", 12, "Press Any Key To Continue")) << screen_of(t);
+  EXPECT_TRUE(seen_while_running(t, 11, "Saving Parameter Files", 12, "Press Any Key To Continue"))
+      << screen_of(t);
   ASSERT_TRUE(shows(t, 12, "Press Any Key To Continue", 30s));
   t.send("x");
   t.settle();

@@ -1,15 +1,16 @@
+#include "params/command_tail.h"
+
 #include <gtest/gtest.h>
 
 #include <optional>
-
-#include "params/command_tail.h"
 
 namespace params {
 namespace {
 
 std::optional<LongCommandLine> measure(const std::string& bat, std::size_t piece = 7) {
   CommandTailMeter meter;
-  for (std::size_t i = 0; i < bat.size(); i += piece) meter.feed(std::string_view(bat).substr(i, piece));
+  for (std::size_t i = 0; i < bat.size(); i += piece)
+    meter.feed(std::string_view(bat).substr(i, piece));
   meter.finish();
   return meter.first_long_line();
 }
@@ -31,7 +32,8 @@ TEST(CommandTailMeter, MeasuresTheTailAsTheShellHandsItOn) {
       {"leading blanks and @ are no part of it", "  @ZEB" + t126 + "\r\n", std::nullopt, ""},
       {"%% counts once", "ZEB" + t126 + "%%\r\n", 127, "ZEB"},
       {"%%% counts twice", "ZEB" + t126.substr(0, 124) + "%%%b\r\n", 127, "ZEB"},
-      {"a slash ends the name and begins the tail", "ZEB/" + std::string(126, 'x') + "\r\n", 127, "ZEB"},
+      {"a slash ends the name and begins the tail", "ZEB/" + std::string(126, 'x') + "\r\n", 127,
+       "ZEB"},
       {"the name is shown cut", "C:\\ZEB\\ZEBQUOTE.EXE" + t126 + "b\r\n", 127, "C:\\ZEB\\ZEBQU"},
       {"the first long line is named", "A" + t126 + "bb\r\nB" + t126 + "b\r\n", 128, "A"},
       {"short lines between", "echo\r\n\r\nZEB" + t126 + "b\r\ncd\r\n", 127, "ZEB"},

@@ -9,10 +9,11 @@
 namespace {
 
 constexpr std::string_view kKeys[] = {
-    params::key::kUserId,   params::key::kPasswd,      params::key::kCommPort,    params::key::kLogon,
-    params::key::kNickname, params::key::kPDelay,      params::key::kDDelay,      params::key::kRetries,
-    params::key::kProdigyPath, params::key::kZebPath,  params::key::kInfile,      params::key::kOutfile,
-    params::key::kNewfile,  params::key::kHistoryFile, params::key::kProgramCall,
+    params::key::kUserId,  params::key::kPasswd,      params::key::kCommPort,
+    params::key::kLogon,   params::key::kNickname,    params::key::kPDelay,
+    params::key::kDDelay,  params::key::kRetries,     params::key::kProdigyPath,
+    params::key::kZebPath, params::key::kInfile,      params::key::kOutfile,
+    params::key::kNewfile, params::key::kHistoryFile, params::key::kProgramCall,
 };
 
 void check(bool ok) {
@@ -37,7 +38,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   params::ParamTable table;
   auto reader = platform::dos::text_reader_over(std::string(bytes));
   params::read_param_lines(*reader, table);
-  for (std::size_t i = 0; i < params::kParamCount; ++i) check(table.line(i).size() <= params::kPieceChars);
+  for (std::size_t i = 0; i < params::kParamCount; ++i)
+    check(table.line(i).size() <= params::kPieceChars);
 
   params::ParamTable loaded = table;
   check_reads_back(loaded);

@@ -10,9 +10,9 @@
 namespace {
 
 constexpr std::string_view kKeys[] = {
-    params::key::kZebPath, params::key::kHistoryFile, params::key::kInfile, params::key::kOutfile,
-    params::key::kNewfile, params::key::kRetries,     params::key::kLogon,  params::key::kNickname,
-    params::key::kProgramCall,
+    params::key::kZebPath, params::key::kHistoryFile, params::key::kInfile,
+    params::key::kOutfile, params::key::kNewfile,     params::key::kRetries,
+    params::key::kLogon,   params::key::kNickname,    params::key::kProgramCall,
 };
 
 void check(bool ok) {
