@@ -1,5 +1,7 @@
 #include "params/param_file.h"
 
+#include <algorithm>
+
 #include "platform/dos/dir_entry.h"
 
 namespace params {
@@ -32,10 +34,15 @@ LoadOutcome load_param_file(ParamTable& table, const platform::dos::Dos& dos, Sa
 }
 
 std::vector<std::size_t> cut_lines_to_read_back(ParamTable& table) {
+  // A line feed would split the line, a carriage return is dropped on reading, a
+  // Ctrl-Z ends the file.
+  constexpr std::string_view kNotReadBack("\n\r\x1A", 3);
   std::vector<std::size_t> cut;
   for (std::size_t i = 0; i < kParamCount; ++i) {
-    if (table.line(i).size() <= kMaxLineChars) continue;
-    const std::string kept = table.line(i).substr(0, kMaxLineChars);
+    const std::string& line = table.line(i);
+    const std::size_t end = std::min(line.find_first_of(kNotReadBack), kMaxLineChars);
+    if (end >= line.size()) continue;
+    const std::string kept = line.substr(0, end);
     table.set_line(i, kept);
     cut.push_back(i + 1);
   }

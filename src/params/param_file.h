@@ -28,10 +28,11 @@ enum class LoadOutcome {
 // replaced and the saved state recorded.
 LoadOutcome load_param_file(ParamTable& table, const platform::dos::Dos& dos, SavedState& saved);
 
-// Cuts every slot longer than a load reads back whole (kMaxLineChars) to that length,
-// so that the file written next comes back slot for slot. Such a slot comes from a
-// damaged ZEB.CNF, or a value written into a damaged line. Returns the 1-based
-// positions of the lines it cut.
+// Cuts every slot that a load would not read back whole to what it does read back:
+// at most kMaxLineChars characters, and none from a line feed, carriage return or
+// Ctrl-Z on. So the file written next comes back slot for slot. Such a slot comes
+// from a damaged ZEB.CNF, a value written into a damaged line, or an outside value
+// (a file name) holding a line end. Returns the 1-based positions of the lines cut.
 std::vector<std::size_t> cut_lines_to_read_back(ParamTable& table);
 
 // The bytes of ZEB.CNF: the 15 lines in table order, each with CR LF.

@@ -39,7 +39,7 @@ std::string cut_lines_warning(const std::vector<std::size_t>& lines) {
     if (i > 0) text += i + 1 == lines.size() ? " and " : ", ";
     text += std::to_string(lines[i]);
   }
-  return text + (lines.size() == 1 ? " was" : " were") + std::string(kCutLines);
+  return text + std::string(kCutLines);
 }
 
 }  // namespace

@@ -26,8 +26,7 @@ inline constexpr std::string_view kUpdateStopped =
     "Ctrl-C stopped the update.  ZEBRUN.BAT was not generated";
 inline constexpr std::string_view kOldBatchKept = "; the old one is kept.";
 inline constexpr std::string_view kCutLines =
-    " longer than 78 characters, which a load cannot read "
-    "back whole, and saved cut to 78.";
+    " could not be saved whole: cut to what the next start reads back.";
 inline constexpr std::string_view kLongCommandLine = " characters to ";
 inline constexpr std::string_view kLongCommandLimit = "; DOS passes only 126 and drops the rest.";
 

@@ -198,8 +198,7 @@ TEST(Update, LinesWrittenReadBackIntoTheirSlots) {
       {"a 79-character line from ZEB.CNF",
        "USERID = " + std::string(70, 'A'),
        [](auto&) {},
-       {"ZEB.CNF line 1 was longer than 78 characters, which a load cannot read back whole, and "
-        "saved cut to 78."},
+       {"ZEB.CNF line 1 could not be saved whole: cut to what the next start reads back."},
        // The load took the line's end for a line of its own, which pushed the last
        // line out: what is written is what the table holds, and it reads back so.
        [](auto lines) {

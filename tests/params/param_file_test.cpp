@@ -201,16 +201,23 @@ TEST(SetZebPath, NoLineForTheKeyIsSaid) {
 
 // Every line the program writes must come back into its own slot at the next start:
 // a load reads 79 characters with the line feed, so a line holds at most 78.
-TEST(CutLinesToReadBack, LongSlotsAreCutAndNamedAndTheFileReadsBack) {
+TEST(CutLinesToReadBack, SlotsThatWouldNotReadBackAreCutAndTheFileReadsBack) {
   ParamTable t;
   t.set_line(2, std::string(79, 'c'));
   t.set_line(6, "D_DELAY = " + std::string(71, 'd'));  // 81 characters
   t.set_line(9, "ZEB_PATH = " + std::string(67, 'z'));  // 78: reads back as it is
+  t.set_line(10, "INFILE = A\nB");                        // would split into two lines
+  t.set_line(11, "OUTFILE = A\rB");                       // would lose its CR
+  t.set_line(12, "NEWFILE = A\x1A" "B");                  // would end the file
+  t.set_line(13, std::string("HISTORY_FILE = A\0B", 18));  // a NUL reads back
   const std::string untouched = t.line(9);
-  EXPECT_EQ(cut_lines_to_read_back(t), (std::vector<std::size_t>{3, 7}));
+  EXPECT_EQ(cut_lines_to_read_back(t), (std::vector<std::size_t>{3, 7, 11, 12, 13}));
   EXPECT_EQ(t.line(2), std::string(78, 'c'));
   EXPECT_EQ(t.line(6), "D_DELAY = " + std::string(68, 'd'));
   EXPECT_EQ(t.line(9), untouched);
+  EXPECT_EQ(t.line(10), "INFILE = A");
+  EXPECT_EQ(t.line(11), "OUTFILE = A");
+  EXPECT_EQ(t.line(12), "NEWFILE = A");
   EXPECT_TRUE(cut_lines_to_read_back(t).empty()) << "nothing left to cut";
 
   params_test::ZebFolder folder;

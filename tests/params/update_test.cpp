@@ -133,19 +133,25 @@ TEST_F(WriteParamFiles, CommandLineLongerThanDosPassesIsWarnedAbout) {
   }
 }
 
-TEST_F(WriteParamFiles, LinesTooLongToReadBackAreCutAndNamed) {
+// A line that would not come back into its slot at the next start (longer than 78
+// characters, or holding a line end) is cut to what would, and named.
+TEST_F(WriteParamFiles, LinesThatWouldNotReadBackAreCutAndNamed) {
   folder.write("ZEBRUN.BXT", "");
   table.set_line(4, "NICKNAME = " + std::string(70, 'N'));  // 81 characters
+  find_param_value(table, key::kProgramCall)->assign("RUN\nTWO");
   table.set_line(12, std::string(79, 'x'));
   const WriteResult result = write_param_files(folder.dos(), table, status);
   EXPECT_TRUE(result.saved());
-  EXPECT_EQ(result.warnings(), std::vector<std::string>{"ZEB.CNF lines 5 and 13 were longer than 78 "
-                                                        "characters, which a load cannot read back whole, "
-                                                        "and saved cut to 78."});
+  EXPECT_EQ(result.warnings(), std::vector<std::string>{"ZEB.CNF lines 5, 13 and 15 could not be saved "
+                                                        "whole: cut to what the next start reads back."});
   EXPECT_EQ(table.line(4), "NICKNAME = " + std::string(67, 'N')) << "the table holds what was written";
-  const std::string cnf = folder.read("ZEB.CNF");
-  EXPECT_NE(cnf.find("\r\nNICKNAME = " + std::string(67, 'N') + "\r\n"), std::string::npos);
-  EXPECT_NE(cnf.find("\r\n" + std::string(78, 'x') + "\r\n"), std::string::npos);
+  std::vector<std::string> lines;
+  for (std::size_t i = 0; i < kParamCount; ++i) lines.push_back(table.line(i) + "\r\n");
+  EXPECT_EQ(lines[12], std::string(78, 'x') + "\r\n");
+  EXPECT_EQ(lines[14], "PROGRAM_CALL = RUN\r\n");
+  std::string expected;
+  for (const std::string& l : lines) expected += l;
+  EXPECT_EQ(folder.read("ZEB.CNF"), expected);
 }
 
 // Asked to stop while ZEBRUN.BAT is made (a typed Ctrl-C): the old batch file stays,

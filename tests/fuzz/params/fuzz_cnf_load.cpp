@@ -1,5 +1,6 @@
 // ZEB.CNF bytes loaded into the table, every key looked up and written, and the file
 // the update would write loaded again: it must come back slot for slot.
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <string>
@@ -45,13 +46,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   check_reads_back(loaded);
 
   // Values as the forms write them (filled with blanks to a field width) and as the
-  // discovery writes them (bare), their length taken from the input.
+  // discovery writes them (bare, outside text: any bytes), taken from the input.
   const std::size_t width = size == 0 ? 20 : data[0] % 70;
+  const bool padded = size > 1 && data[1] % 2 == 0;
+  const std::string_view outside = bytes.substr(std::min<std::size_t>(size, 2), width);
   for (std::string_view k : kKeys) {
     if (auto value = params::find_param_value(table, k)) {
       check(value->text() == params::read_param_value(table, k));
-      std::string text(width / 2, 'v');
-      if (size > 1 && data[1] % 2 == 0) text.resize(width, ' ');
+      std::string text(outside);
+      if (padded) text.resize(width, ' ');
       value->assign(text);
       check(table.line(value->slot()).size() <= params::kLineCapacity);
     }
