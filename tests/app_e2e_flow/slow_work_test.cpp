@@ -57,7 +57,7 @@ TEST(SlowWork, PleaseWaitShowsWhileAProdigyFolderOfManyFilesIsSearched) {
 
 TEST(SlowWork, SavingParameterFilesShowsWhileALargeTemplateIsExpanded) {
   DemoTree demo;
-  const std::string bxt = large_template(48u << 20);
+  const std::string bxt = large_template(8u << 20);
   std::ofstream(demo.zeb() / "ZEBRUN.BXT", std::ios::binary | std::ios::trunc) << bxt;
   Terminal t(demo.options());
   to_main_menu(t);
