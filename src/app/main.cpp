@@ -10,7 +10,9 @@
 #include "app/program_exit.h"
 #include "platform/terminal/terminal_session.h"
 
-int main() {
+namespace {
+
+int set_up_and_run() {
   // Before ZEB.CNF, and the password in it, is read.
   if (const auto off = app::switch_core_dumps_off(); !off) {
     app::print_error(off.error());
@@ -36,9 +38,16 @@ int main() {
   }
   platform::terminal::TerminalSession& terminal = *opened.session;
   return app::run_guarded(
-      [&] {
+      [&]() -> int {
         app::Program program(terminal, terminal, *dos);
         program.run();
       },
       [&] { terminal.restore(); });
+}
+
+}  // namespace
+
+int main() {
+  // What fails before the terminal is taken over has no terminal to give back.
+  return app::run_guarded(set_up_and_run, [] {});
 }

@@ -15,12 +15,12 @@ void print_error(std::string_view message, std::FILE* out) {
   std::fprintf(out, "virozaz: %s\n", shown.c_str());
 }
 
-int run_guarded(const std::function<void()>& program, const std::function<void()>& restore,
+int run_guarded(const std::function<int()>& program, const std::function<void()>& restore,
                 std::FILE* out) {
   int status = 0;
   std::string message;
   try {
-    program();
+    status = program();
   } catch (const ProgramEnd& end) {
     status = end.code;
   } catch (const platform::InputEnded& ended) {

@@ -19,10 +19,11 @@ inline constexpr int kSignalBase = 128;
 // the terminal.
 void print_error(std::string_view message, std::FILE* out = stderr);
 
-// Runs the program. However it ends (ProgramEnd, the input ending, or any exception),
-// `restore` gives the terminal back first; only then is a message printed, and the
-// status for that way out returned.
-int run_guarded(const std::function<void()>& program, const std::function<void()>& restore,
+// Runs `program`, which returns the exit status or ends by an exception. However it
+// ends (its return, ProgramEnd, the input ending, or any other exception), `restore`
+// gives the terminal back first; only then is a message printed, and the status for
+// that way out returned.
+int run_guarded(const std::function<int()>& program, const std::function<void()>& restore,
                 std::FILE* out = stderr);
 
 }  // namespace app

@@ -21,7 +21,7 @@ struct Ended {
   std::string err;
 };
 
-Ended run(const std::function<void()>& program) {
+Ended run(const std::function<int()>& program) {
   char* buffer = nullptr;
   std::size_t size = 0;
   std::FILE* err = ::open_memstream(&buffer, &size);
@@ -39,22 +39,23 @@ Ended run(const std::function<void()>& program) {
 TEST(RunGuarded, EveryWayOutRestoresTheTerminalFirst) {
   struct Case {
     const char* name;
-    std::function<void()> program;
+    std::function<int()> program;
     int status;
     std::string err;
   } cases[] = {
-      {"the program end", [] { throw app::ProgramEnd{0}; }, 0, "<restored>"},
-      {"SIGTERM", [] { throw platform::InputEnded{SIGTERM}; }, 128 + SIGTERM, "<restored>"},
-      {"the terminal closed", [] { throw platform::InputEnded{0}; }, 1, "<restored>"},
-      {"out of memory", [] { throw std::bad_alloc(); }, 3,
+      {"the program end", []() -> int { throw app::ProgramEnd{0}; }, 0, "<restored>"},
+      {"SIGTERM", []() -> int { throw platform::InputEnded{SIGTERM}; }, 128 + SIGTERM,
+       "<restored>"},
+      {"the terminal closed", []() -> int { throw platform::InputEnded{0}; }, 1, "<restored>"},
+      {"out of memory", []() -> int { throw std::bad_alloc(); }, 3,
        "<restored>virozaz: out of memory; nothing more was saved.\n"},
-      {"another error", [] { throw std::runtime_error("disk on fire"); }, 3,
+      {"another error", []() -> int { throw std::runtime_error("disk on fire"); }, 3,
        "<restored>virozaz: stopped by an error: disk on fire\n"},
-      {"an error with control bytes", [] { throw std::runtime_error("X\x1b]0;PWNED\a"); }, 3,
-       "<restored>virozaz: stopped by an error: X\\x1B]0;PWNED\\x07\n"},
-      {"something else thrown", [] { throw 42; }, 3,
+      {"an error with control bytes", []() -> int { throw std::runtime_error("X\x1b]0;PWNED\a"); },
+       3, "<restored>virozaz: stopped by an error: X\\x1B]0;PWNED\\x07\n"},
+      {"something else thrown", []() -> int { throw 42; }, 3,
        "<restored>virozaz: stopped by an unknown error.\n"},
-      {"a return", [] {}, 0, "<restored>"},
+      {"a return", [] { return 2; }, 2, "<restored>"},
   };
   for (const Case& c : cases) {
     const Ended e = run(c.program);
