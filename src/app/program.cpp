@@ -118,10 +118,10 @@ void Program::update_param_files() {
     params::record_line_sums(table_, saved_);
   }
   kit::put_centred(ws, kPressAnyKey);
-  // The Ctrl-C that stopped the update is read, not discarded with the keys typed
-  // ahead: the program then leaves as Ctrl-C asks.
+  // The Ctrl-C that stopped the update is read (with any key typed before it), not
+  // discarded with the keys typed ahead: the program then leaves as Ctrl-C asks.
   if (result.stopped) {
-    kit_.keys.read();
+    while (!kit_.keys.leaving()) kit_.keys.read();
   } else {
     kit_.keys.wait_for_key();
   }
