@@ -71,8 +71,10 @@ WriteResult write_param_files(const platform::dos::Dos& dos, ParamTable& table, 
                               const std::function<bool()>& should_stop) {
   using platform::dos::FileMode;
   WriteResult result;
-  // Stale temporaries that an earlier run left behind are to be removed here, before
-  // the first replacement, once the file layer offers the call.
+  // A run killed in the middle of a save may have left its temporary (with the
+  // password in it) beside the file.
+  platform::dos::remove_stale_temporaries(dos, kParamFileName);
+  platform::dos::remove_stale_temporaries(dos, kBatchFileName);
   result.cut_lines = cut_lines_to_read_back(table);
   result.param_file_failure =
       platform::dos::replace_file(dos, kParamFileName, format_param_file(table), FileMode::secret);
