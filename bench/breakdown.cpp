@@ -14,6 +14,8 @@ Kind csi_kind(char final, bool private_marker) {
       return Kind::motion;
     case 'X': case 'K': case 'J':
       return Kind::erase;
+    case 'b':  // REP: more of the glyph before it
+      return Kind::glyph;
     default:
       return Kind::other;
   }

@@ -80,6 +80,21 @@ std::string paged_help(int pages) {
   return out;
 }
 
+std::string long_page_line(int line) { return "Line " + std::to_string(line) + " of one long page."; }
+
+std::string long_page_help(int lines) {
+  std::string out(kHeader);
+  put_record(out, 1, "Long", static_cast<std::int32_t>(kHeader.size() + 2 * kRecordBytes));
+  put_record(out, 0, "", -1);
+  for (int line = 0; line < lines; ++line) {
+    out += long_page_line(line);
+    out += kCrLf;
+  }
+  out += "*E";
+  out += kCrLf;
+  return out;
+}
+
 void write_file(const std::filesystem::path& path, const std::string& bytes) {
   std::ofstream out(path, std::ios::binary);
   out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));

@@ -22,6 +22,10 @@ std::string index_scan_help(int records);
 std::string paged_help(int pages);
 std::string end_of_page(int page);
 
+// A help file whose category 1 is one page of `lines` lines; line i reads long_page_line(i).
+std::string long_page_help(int lines);
+std::string long_page_line(int line);
+
 void write_file(const std::filesystem::path& path, const std::string& bytes);
 
 }  // namespace bench
