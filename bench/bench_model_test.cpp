@@ -26,7 +26,8 @@ Snapshot screen_after(const std::string& bytes, Pen* pen = nullptr) {
 }
 
 // The screen that `setup` then `floor` give, against what `setup` then `change` give.
-std::string replay_difference(const std::string& setup, const std::string& floor, const Snapshot& want) {
+std::string replay_difference(const std::string& setup, const std::string& floor,
+                              const Snapshot& want) {
   return first_difference(screen_after(setup + floor), want);
 }
 
@@ -53,37 +54,40 @@ TEST_P(Floor, ReplayGivesTheNewLookInNoMoreThanTheObviousBytes) {
 
 const std::string kBlueScreen = "\x1b[44m\x1b[2J\x1b[H";
 // Two 30-column bars on rows 6 and 8; the selected one in blue on white.
-const std::string kMenu = kBlueScreen + "\x1b[7;22H\x1b[34;47m" + std::string(30, 'a') + "\x1b[9;22H\x1b[37;44m" +
-                          std::string(30, 'b') + "\x1b[7;22H\x1b[m";
+const std::string kMenu = kBlueScreen + "\x1b[7;22H\x1b[34;47m" + std::string(30, 'a') +
+                          "\x1b[9;22H\x1b[37;44m" + std::string(30, 'b') + "\x1b[7;22H\x1b[m";
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, Floor,
-    testing::Values(
-        FloorCase{"NothingChanged", kMenu, "", 0},
-        // The cursor stands there and the pen fits: the glyph alone.
-        FloorCase{"GlyphAtTheCursor", "\x1b[5;5H", "x", 1},
-        FloorCase{"GlyphElsewhereInColour", "", "\x1b[3;10H\x1b[34;46mX\x1b[m\x1b[H", 7 + 8 + 1 + 3 + 3},
-        // Swapping the bars: reverse video turns one look into the other, so a pen change
-        // and a REP of each row's glyph.
-        FloorCase{"MenuBarDown", kMenu,
-                  "\x1b[7;22H\x1b[37;44m" + std::string(30, 'a') + "\x1b[9;22H\x1b[34;47m" + std::string(30, 'b') +
-                      "\x1b[9;22H\x1b[m",
-                  2 * (7 + 8 + 1 + 5) + 5},
-        // Blanking the rest of a row in a colour: an erase, not 60 blanks.
-        FloorCase{"RowTailCleared", "\x1b[4;21H" + std::string(60, 'z'), "\x1b[4;21H\x1b[41m\x1b[K\x1b[m", 7 + 5 + 3 + 3},
-        // A glyph in the last column leaves a wrap pending; the next glyph on the next
-        // row's first column needs no move at all.
-        FloorCase{"LastColumnThenNextRow", "", "\x1b[10;80HX\x1b[11;1HY", 8 + 2},
-        FloorCase{"LineDrawingGlyphs", kBlueScreen, "\x1b[2;2H╔═══╗\x1b[3;2H║   ║", 40},
-        FloorCase{"CursorHidden", kMenu, "\x1b[?25l", 6},
-        FloorCase{"CursorMovedOneRowDown", "\x1b[5;9H", "\x1b[6;9H", 1},
-        FloorCase{"BoldAndReverse", "", "\x1b[12;30H\x1b[1;7mBR\x1b[22mr\x1b[m", 30},
-        // A shadow is black on black whatever its glyph: drawing glyphs into it, or
-        // blanking them, changes no look.
-        FloorCase{"GlyphsInsideAShadow", "\x1b[40;30m\x1b[3;3HSHADOW", "\x1b[3;3H\x1b[40;30mxxxxxx      ", 8},
-        // A whole screen in a new colour: one erase in that colour (terminfo's erases the
-        // screen from home), and the cursor back.
-        FloorCase{"WholeScreenRecoloured", kMenu, "\x1b[46m\x1b[2J", 5 + 6 + 7}),
+    testing::Values(FloorCase{"NothingChanged", kMenu, "", 0},
+                    // The cursor stands there and the pen fits: the glyph alone.
+                    FloorCase{"GlyphAtTheCursor", "\x1b[5;5H", "x", 1},
+                    FloorCase{"GlyphElsewhereInColour", "", "\x1b[3;10H\x1b[34;46mX\x1b[m\x1b[H",
+                              7 + 8 + 1 + 3 + 3},
+                    // Swapping the bars: reverse video turns one look into the other, so a pen
+                    // change and a REP of each row's glyph.
+                    FloorCase{"MenuBarDown", kMenu,
+                              "\x1b[7;22H\x1b[37;44m" + std::string(30, 'a') +
+                                  "\x1b[9;22H\x1b[34;47m" + std::string(30, 'b') +
+                                  "\x1b[9;22H\x1b[m",
+                              2 * (7 + 8 + 1 + 5) + 5},
+                    // Blanking the rest of a row in a colour: an erase, not 60 blanks.
+                    FloorCase{"RowTailCleared", "\x1b[4;21H" + std::string(60, 'z'),
+                              "\x1b[4;21H\x1b[41m\x1b[K\x1b[m", 7 + 5 + 3 + 3},
+                    // A glyph in the last column leaves a wrap pending; the next glyph on the next
+                    // row's first column needs no move at all.
+                    FloorCase{"LastColumnThenNextRow", "", "\x1b[10;80HX\x1b[11;1HY", 8 + 2},
+                    FloorCase{"LineDrawingGlyphs", kBlueScreen, "\x1b[2;2H╔═══╗\x1b[3;2H║   ║", 40},
+                    FloorCase{"CursorHidden", kMenu, "\x1b[?25l", 6},
+                    FloorCase{"CursorMovedOneRowDown", "\x1b[5;9H", "\x1b[6;9H", 1},
+                    FloorCase{"BoldAndReverse", "", "\x1b[12;30H\x1b[1;7mBR\x1b[22mr\x1b[m", 30},
+                    // A shadow is black on black whatever its glyph: drawing glyphs into it, or
+                    // blanking them, changes no look.
+                    FloorCase{"GlyphsInsideAShadow", "\x1b[40;30m\x1b[3;3HSHADOW",
+                              "\x1b[3;3H\x1b[40;30mxxxxxx      ", 8},
+                    // A whole screen in a new colour: one erase in that colour (terminfo's erases
+                    // the screen from home), and the cursor back.
+                    FloorCase{"WholeScreenRecoloured", kMenu, "\x1b[46m\x1b[2J", 5 + 6 + 7}),
     [](const testing::TestParamInfo<FloorCase>& param_info) { return param_info.param.name; });
 
 // A full redraw knows nothing of the terminal: its bytes must give the frame from any
@@ -93,7 +97,8 @@ TEST(FloorFromNothing, GivesTheFrameOverAnyScreen) {
   const Snapshot after = screen_after(frame);
   const std::string floor = floor_repaint({}, after, xterm());
   for (const std::string& garbage :
-       {std::string(), kMenu, std::string("\x1b[7m\x1b[2J\x1b[?25h\x1b[3 q\x1b[25;80H"), std::string("\x1b[45mzzz")}) {
+       {std::string(), kMenu, std::string("\x1b[7m\x1b[2J\x1b[?25h\x1b[3 q\x1b[25;80H"),
+        std::string("\x1b[45mzzz")}) {
     EXPECT_EQ(replay_difference(garbage, floor, after), "") << testing::PrintToString(garbage);
   }
   // From a known blank screen it can only be cheaper.
@@ -106,7 +111,8 @@ TEST(FloorFromNothing, GivesTheFrameOverAnyScreen) {
 // which still give the frame and cost at least as much.
 TEST(FloorCapabilities, WithoutRepOrBackgroundEraseStillGivesTheFrame) {
   const std::string setup = kMenu;
-  const std::string change = "\x1b[46m\x1b[2J\x1b[3;3H\x1b[33;44m" + std::string(40, '=') + "\x1b[?25l";
+  const std::string change =
+      "\x1b[46m\x1b[2J\x1b[3;3H\x1b[33;44m" + std::string(40, '=') + "\x1b[?25l";
   Pen pen;
   const Snapshot before = screen_after(setup, &pen);
   const Snapshot after = screen_after(setup + change);
@@ -177,15 +183,17 @@ TEST(Look, OnlyWhatShows) {
     c.pen.reverse = reverse;
     return c;
   };
-  EXPECT_EQ(look_of(cell(U'X', 0, 0)), look_of(cell(U' ', 7, 0)));           // a shadow
-  EXPECT_EQ(look_of(cell(U'X', 4, 7, true)), look_of(cell(U'X', 7, 4)));     // reverse swaps
-  EXPECT_NE(look_of(cell(U' ', kDefaultColour, kDefaultColour, true)),      // the default colours differ
-            look_of(cell(U' ', kDefaultColour, kDefaultColour)));
+  EXPECT_EQ(look_of(cell(U'X', 0, 0)), look_of(cell(U' ', 7, 0)));        // a shadow
+  EXPECT_EQ(look_of(cell(U'X', 4, 7, true)), look_of(cell(U'X', 7, 4)));  // reverse swaps
+  EXPECT_NE(
+      look_of(cell(U' ', kDefaultColour, kDefaultColour, true)),  // the default colours differ
+      look_of(cell(U' ', kDefaultColour, kDefaultColour)));
   EXPECT_NE(look_of(cell(U'X', 1, 4)), look_of(cell(U'X', 2, 4)));
 }
 
 TEST(BreakDown, ClassifiesSequences) {
-  const ByteBreakdown b = break_down("\x1b[9;22H\x1b[34m\x1b[47m Change\x1b[5X\x1b[?25l\x1b[39;49m\x1b(B\x1b[m");
+  const ByteBreakdown b =
+      break_down("\x1b[9;22H\x1b[34m\x1b[47m Change\x1b[5X\x1b[?25l\x1b[39;49m\x1b(B\x1b[m");
   EXPECT_EQ(b.motion, 7u);
   EXPECT_EQ(b.glyphs, 7u);
   EXPECT_EQ(b.erase, 4u);

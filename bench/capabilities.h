@@ -11,7 +11,7 @@ struct Capabilities {
   std::string cup, home, hpa, vpa, cr, cuf, cuf1, cub, cub1, cuu, cuu1, cud, cud1;
   std::string rep, ech, el, ed, clear;
   std::string civis, cnorm, smcup, rmcup, ss;  // ss: the cursor shape (DECSCUSR)
-  bool bce = false;          // erases fill with the current background colour
+  bool bce = false;                            // erases fill with the current background colour
   bool auto_margin = false;  // a glyph written past the last column lands on the next row
 
   // Throws when `term` has no terminfo entry or no cursor addressing.

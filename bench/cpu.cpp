@@ -50,19 +50,24 @@ std::vector<Subject> subjects(const Setup& setup, const Floors& floors) {
        }},
       {"dialog",
        [&setup, dir, wrapped](const Launch* wrapper) {
-         auto s = std::make_unique<Session>(wrapped(peer_menu(setup, "dialog", dir), wrapper), dir.string());
+         auto s = std::make_unique<Session>(wrapped(peer_menu(setup, "dialog", dir), wrapper),
+                                            dir.string());
          s->first_frame();
          return s;
        }},
       {"whiptail",
        [&setup, dir, wrapped](const Launch* wrapper) {
-         auto s = std::make_unique<Session>(wrapped(peer_menu(setup, "whiptail", dir), wrapper), dir.string());
+         auto s = std::make_unique<Session>(wrapped(peer_menu(setup, "whiptail", dir), wrapper),
+                                            dir.string());
          s->first_frame();
          return s;
        }},
       {"key_echo",
        [&setup, dir, echo_frame, wrapped](const Launch* wrapper) {
-         const Launch l{setup.tool("key_echo"), {echo_frame.string()}, dir.string(), environment(setup, dir),
+         const Launch l{setup.tool("key_echo"),
+                        {echo_frame.string()},
+                        dir.string(),
+                        environment(setup, dir),
                         setup.tool("rss_exec")};
          auto s = std::make_unique<Session>(wrapped(l, wrapper), dir.string());
          // Until it has switched to raw mode a key would wait for a line end.
@@ -81,7 +86,8 @@ void cpu_round(const Setup& setup, const Floors& floors, Figures& figures) {
     const long long before = s->cpu_ns();
     for (int i = 0; i < kCpuKeys; ++i) s->tap(key_at(*s, i));
     const long long after = s->cpu_ns();
-    figures.add(subject.name + ".cpu_per_key_us", static_cast<double>(after - before) / 1000.0 / kCpuKeys);
+    figures.add(subject.name + ".cpu_per_key_us",
+                static_cast<double>(after - before) / 1000.0 / kCpuKeys);
   }
 }
 
@@ -94,9 +100,11 @@ void syscall_counts(const Setup& setup, const Floors& floors, Figures& figures) 
       std::unique_ptr<Session> s = subject.start(&strace);
       for (int i = 0; i < kStracedKeys; ++i) s->tap(key_at(*s, i), std::chrono::milliseconds(20));
     }
-    // The calls from the read of the first key to the read of the last, a key at a time.
+    // The calls from the read of the first key to the read of the last. Every key begins
+    // with ESC, which is what a program reading a byte at a time (curses) reads first;
+    // some read the terminal on a descriptor of their own (/dev/tty).
     std::ifstream in(log);
-    const std::regex key_read(R"(read\(0, "\\33(\[|O)[AB]")");
+    const std::regex key_read(R"(read\([0-9]+, "\\33)");
     std::string line;
     long calls = 0;
     int keys_seen = 0;
@@ -111,12 +119,17 @@ void syscall_counts(const Setup& setup, const Floors& floors, Figures& figures) 
       ++calls;
       const std::size_t space = line.find(' ');
       const std::size_t paren = line.find('(', space);
-      if (space != std::string::npos && paren != std::string::npos) ++by_name[line.substr(space + 1, paren - space - 1)];
+      if (space != std::string::npos && paren != std::string::npos)
+        ++by_name[line.substr(space + 1, paren - space - 1)];
     }
-    if (keys_seen < kStracedKeys) throw std::runtime_error("strace saw " + std::to_string(keys_seen) + " keys of " + subject.name);
-    figures.add(subject.name + ".syscalls_per_key", static_cast<double>(calls) / (kStracedKeys - 1));
+    if (keys_seen < kStracedKeys)
+      throw std::runtime_error("strace saw " + std::to_string(keys_seen) + " keys of " +
+                               subject.name);
+    figures.add(subject.name + ".syscalls_per_key",
+                static_cast<double>(calls) / (kStracedKeys - 1));
     for (const auto& [name, count] : by_name) {
-      figures.add(subject.name + ".syscalls." + name, static_cast<double>(count) / (kStracedKeys - 1));
+      figures.add(subject.name + ".syscalls." + name,
+                  static_cast<double>(count) / (kStracedKeys - 1));
     }
   }
 }
@@ -125,7 +138,10 @@ void one_write_round(const Setup& setup, const Floors& floors, Figures& figures)
   const fs::path dir = fresh(setup.scratch / "one_write");
   const fs::path frame = dir / "welcome.floor";
   write_file(frame, floors.first_frame);
-  Session s(Launch{setup.tool("one_write"), {frame.string()}, dir.string(), environment(setup, dir),
+  Session s(Launch{setup.tool("one_write"),
+                   {frame.string()},
+                   dir.string(),
+                   environment(setup, dir),
                    setup.tool("rss_exec")},
             dir.string());
   figures.add("one_write.first_frame_us", microseconds(s.first_frame().final_frame));

@@ -21,9 +21,12 @@ const std::vector<double>& Figures::samples(const std::string& name) const {
   return it->second;
 }
 
-double microseconds(Clock::duration d) { return std::chrono::duration<double, std::micro>(d).count(); }
+double microseconds(Clock::duration d) {
+  return std::chrono::duration<double, std::micro>(d).count();
+}
 
-std::string floor_of(const Session& session, const Reaction& reaction, const Capabilities& caps, FloorStart start) {
+std::string floor_of(const Session& session, const Reaction& reaction, const Capabilities& caps,
+                     FloorStart start) {
   std::unique_ptr<Replica> terminal = session.replay(reaction.offset);
   const Snapshot real = terminal->snapshot();
   std::string prefix;
@@ -38,16 +41,18 @@ std::string floor_of(const Session& session, const Reaction& reaction, const Cap
   before.cursor_shape = real.cursor_shape;
   const bool known = start == FloorStart::screen || !prefix.empty();
   const std::string floor =
-      prefix + floor_repaint(known ? Start{&before, terminal->pen()} : Start{}, reaction.after, caps);
+      prefix +
+      floor_repaint(known ? Start{&before, terminal->pen()} : Start{}, reaction.after, caps);
   std::unique_ptr<Replica> replay = session.replay(reaction.offset);
   replay->feed(floor);
   const std::string difference = first_difference(replay->snapshot(), reaction.after);
-  if (!difference.empty()) throw std::runtime_error("the floor does not give the frame: " + difference);
+  if (!difference.empty())
+    throw std::runtime_error("the floor does not give the frame: " + difference);
   return floor;
 }
 
-void record_change(Figures& figures, const std::string& name, const Session& session, const Reaction& reaction,
-                   const Capabilities& caps, FloorStart start) {
+void record_change(Figures& figures, const std::string& name, const Session& session,
+                   const Reaction& reaction, const Capabilities& caps, FloorStart start) {
   const std::string floor = floor_of(session, reaction, caps, start);
   const ByteBreakdown b = break_down(reaction.bytes);
   figures.add(name + ".bytes", static_cast<double>(reaction.bytes.size()));

@@ -36,7 +36,8 @@ std::string floor_of(const Session& session, const Reaction& reaction, const Cap
                      FloorStart start = FloorStart::screen);
 
 // Records a change under `name`: bytes, floor, times, and where the bytes went.
-void record_change(Figures& figures, const std::string& name, const Session& session, const Reaction& reaction,
-                   const Capabilities& caps, FloorStart start = FloorStart::screen);
+void record_change(Figures& figures, const std::string& name, const Session& session,
+                   const Reaction& reaction, const Capabilities& caps,
+                   FloorStart start = FloorStart::screen);
 
 }  // namespace bench

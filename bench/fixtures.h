@@ -9,7 +9,8 @@ namespace bench {
 
 // Copies share/demo with the supplied template and help file into `to`; returns the
 // working directory to start in (its ZEB folder). `to` becomes drive C.
-std::filesystem::path demo_tree(const std::filesystem::path& source_dir, const std::filesystem::path& binary_dir,
+std::filesystem::path demo_tree(const std::filesystem::path& source_dir,
+                                const std::filesystem::path& binary_dir,
                                 const std::filesystem::path& to);
 
 // A help file with `records` index records of which only the last is category 1; its

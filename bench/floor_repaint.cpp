@@ -69,7 +69,8 @@ std::string repeated(const std::string& s, int n) {
 }
 
 // Moves along the row to `to_col` that keep the row; `none` when no move is needed.
-std::vector<std::string> along_row(const Capabilities& caps, int from_col, bool pending_wrap, int to_col) {
+std::vector<std::string> along_row(const Capabilities& caps, int from_col, bool pending_wrap,
+                                   int to_col) {
   std::vector<std::string> out;
   if (to_col == from_col && !pending_wrap) out.emplace_back();
   if (to_col == 0 && !caps.cr.empty()) out.push_back(caps.cr);
@@ -162,7 +163,8 @@ class Encoder {
     const long long key = (static_cast<long long>(from + 1) << 32) | static_cast<unsigned>(to);
     auto it = sgr_cache_.find(key);
     if (it == sgr_cache_.end()) {
-      const std::optional<Pen> f = from == kUnknownPen ? std::nullopt : std::optional<Pen>(pens_[from]);
+      const std::optional<Pen> f =
+          from == kUnknownPen ? std::nullopt : std::optional<Pen>(pens_[from]);
       it = sgr_cache_.emplace(key, sgr_between(f, pens_[to])).first;
     }
     return it->second;
@@ -202,7 +204,8 @@ class Encoder {
       if (!pen) continue;
       const int index = pen_index(*pen);
       std::vector<std::string> erase;
-      if (!caps_.ed.empty()) erase.push_back(move(from.cursor, from.pending_wrap, {0, 0}) + caps_.ed);
+      if (!caps_.ed.empty())
+        erase.push_back(move(from.cursor, from.pending_wrap, {0, 0}) + caps_.ed);
       if (!caps_.clear.empty()) erase.push_back(caps_.clear);
       State s;
       s.bytes = from.bytes + sgr_string(from.pen, index) + shortest(erase);
@@ -253,7 +256,8 @@ class Encoder {
     }
     std::vector<std::int32_t> blank_colours;
     for (int c = 0; c < cols; ++c) {
-      if (row[c].plain() && std::find(blank_colours.begin(), blank_colours.end(), row[c].bg) == blank_colours.end()) {
+      if (row[c].plain() &&
+          std::find(blank_colours.begin(), blank_colours.end(), row[c].bg) == blank_colours.end()) {
         blank_colours.push_back(row[c].bg);
       }
     }
@@ -268,7 +272,8 @@ class Encoder {
     std::vector<int> sgr_len(static_cast<std::size_t>(n * n), kUnreachable);
     for (int k = 0; k < n; ++k) {
       for (int j = 0; j < n; ++j) {
-        if (pens[j] != kUnknownPen) sgr_len[k * n + j] = static_cast<int>(sgr_string(pens[k], pens[j]).size());
+        if (pens[j] != kUnknownPen)
+          sgr_len[k * n + j] = static_cast<int>(sgr_string(pens[k], pens[j]).size());
       }
     }
     std::vector<std::vector<int>> drawing(static_cast<std::size_t>(cols));
@@ -324,7 +329,9 @@ class Encoder {
         }
       }
     };
-    const auto sgr_op = [&](int j) -> const std::string& { return sgr_string(pens[best_from[j] % n], pens[j]); };
+    const auto sgr_op = [&](int j) -> const std::string& {
+      return sgr_string(pens[best_from[j] % n], pens[j]);
+    };
 
     // Writing the glyph at c and repeating it: into nodes right of c.
     const auto writes = [&](int c) {
@@ -364,10 +371,12 @@ class Encoder {
         ++run;
       }
       for (int j : drawing[c]) {
-        if (best[j] >= kUnreachable || pens_[pens[j]].reverse || pens_[pens[j]].bg != bg_slot(look.bg)) continue;
+        if (best[j] >= kUnreachable || pens_[pens[j]].reverse ||
+            pens_[pens[j]].bg != bg_slot(look.bg))
+          continue;
         if (c + run == cols && !caps_.el.empty()) {
-          exits.push_back({best[j] + static_cast<int>(sgr_op(j).size() + caps_.el.size()), best_from[j],
-                           sgr_op(j) + caps_.el, pens[j], c, false});
+          exits.push_back({best[j] + static_cast<int>(sgr_op(j).size() + caps_.el.size()),
+                           best_from[j], sgr_op(j) + caps_.el, pens[j], c, false});
         }
         if (caps_.ech.empty()) continue;
         for (int len : {run, last_changed_in_run + 1}) {
@@ -403,7 +412,8 @@ class Encoder {
         const std::string& mv = move(Position{r, c}, false, {r, next});
         for (int k = 0; k < n; ++k) {
           const Node& node = nodes[static_cast<std::size_t>(at(c, k))];
-          if (node.cost < kUnreachable) relax(at(next, k), node.cost + static_cast<int>(mv.size()), at(c, k), mv);
+          if (node.cost < kUnreachable)
+            relax(at(next, k), node.cost + static_cast<int>(mv.size()), at(c, k), mv);
         }
       }
       pen_changes(at(c, 0), c);
@@ -420,7 +430,8 @@ class Encoder {
     }
     std::vector<const Exit*> kept;
     for (const auto& [key, e] : cheapest) kept.push_back(e);
-    std::sort(kept.begin(), kept.end(), [](const Exit* a, const Exit* b) { return a->cost < b->cost; });
+    std::sort(kept.begin(), kept.end(),
+              [](const Exit* a, const Exit* b) { return a->cost < b->cost; });
     const Exit& top = *kept.front();
     std::vector<State> out;
     // An exit is dominated when the cheapest one can move to its cursor and change to its
@@ -460,9 +471,11 @@ class Encoder {
     for (const State& s : states) {
       std::string tail;
       if (after_.cursor_visible) {
-        if (!s.cursor || !(*s.cursor == after_.cursor)) tail += move(s.cursor, s.pending_wrap, after_.cursor);
+        if (!s.cursor || !(*s.cursor == after_.cursor))
+          tail += move(s.cursor, s.pending_wrap, after_.cursor);
         if (!before_cursor_ || !before_cursor_->first) tail += caps_.cnorm;
-        if (!before_cursor_ || before_cursor_->second != after_.cursor_shape) tail += shape(after_.cursor_shape);
+        if (!before_cursor_ || before_cursor_->second != after_.cursor_shape)
+          tail += shape(after_.cursor_shape);
       } else if (!before_cursor_ || before_cursor_->first) {
         tail += caps_.civis;
       }
@@ -489,10 +502,12 @@ class Encoder {
  private:
   // motion(), remembered: the same moves come up for every pen and state.
   const std::string& move(std::optional<Position> from, bool pending_wrap, Position to) {
-    const long long key = ((from ? (from->row * 256LL + from->col) * 2 + (pending_wrap ? 1 : 0) : -1LL) << 20) |
-                          (to.row * 256LL + to.col);
+    const long long key =
+        ((from ? (from->row * 256LL + from->col) * 2 + (pending_wrap ? 1 : 0) : -1LL) << 20) |
+        (to.row * 256LL + to.col);
     auto it = motion_cache_.find(key);
-    if (it == motion_cache_.end()) it = motion_cache_.emplace(key, motion(caps_, from, pending_wrap, to)).first;
+    if (it == motion_cache_.end())
+      it = motion_cache_.emplace(key, motion(caps_, from, pending_wrap, to)).first;
     return it->second;
   }
 
@@ -515,7 +530,8 @@ std::string sgr_between(const std::optional<Pen>& from, const Pen& to) {
   return shortest({sgr(relative_params(*from, to)), sgr(from_reset)});
 }
 
-std::string motion(const Capabilities& caps, std::optional<Position> from, bool pending_wrap, Position to) {
+std::string motion(const Capabilities& caps, std::optional<Position> from, bool pending_wrap,
+                   Position to) {
   std::vector<std::string> options = {Capabilities::format(caps.cup, to.row, to.col)};
   if (to == Position{0, 0} && !caps.home.empty()) options.push_back(caps.home);
   if (from) {
@@ -538,7 +554,8 @@ std::string floor_repaint(const Start& start, const Snapshot& after, const Capab
     initial.cursor = start.screen->cursor;
     // The emulator does not tell whether a wrap is pending; in the last column assume it is.
     initial.pending_wrap = start.screen->cursor.col == after.cols - 1;
-    encoder.before_cursor_ = std::make_pair(start.screen->cursor_visible, start.screen->cursor_shape);
+    encoder.before_cursor_ =
+        std::make_pair(start.screen->cursor_visible, start.screen->cursor_shape);
   }
   State best = encoder.paint(start.screen != nullptr ? &before : nullptr, initial);
 

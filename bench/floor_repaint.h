@@ -35,6 +35,7 @@ std::string sgr_between(const std::optional<Pen>& from, const Pen& to);
 // The shortest cursor motion to `to` from `from` (unknown: absolute moves only).
 // `pending_wrap`: the cursor stands in the last column with a wrap pending, where only
 // moves that set the column absolutely are safe.
-std::string motion(const Capabilities& caps, std::optional<Position> from, bool pending_wrap, Position to);
+std::string motion(const Capabilities& caps, std::optional<Position> from, bool pending_wrap,
+                   Position to);
 
 }  // namespace bench

@@ -29,14 +29,20 @@ constexpr std::string_view kAboutLines =
 constexpr std::string_view kWelcome =
     "Zebquote Utility\\nConfiguration and Setup Program\\n\\nWelcome to the ZEB installation and "
     "configuration  utility.  This program is provided as a convenient method of setting up  your "
-    "configuration file, ZEB.CNF, and various other files needed to get  started with ZEB.  The program "
+    "configuration file, ZEB.CNF, and various other files needed to get  started with ZEB.  The "
+    "program "
     "contains context sensitive help text  which is available any time the <F1> Help indicator is "
-    "displayed in the lower left corner of the screen.\\n\\n      Press any key  to continue with the "
+    "displayed in the lower left corner of the screen.\\n\\n      Press any key  to continue with "
+    "the "
     "configuration.";
 
 std::vector<std::string> menu_items() {
-  return {"V", "View ZEB Parameter File", "S", "Change Startup Parameters", "Z", "Change ZEB Configuration",
-          "U", "Update Parameter Files",  "A", "About ZEB ",                "Q", "Quit"};
+  return {"V", "View ZEB Parameter File",
+          "S", "Change Startup Parameters",
+          "Z", "Change ZEB Configuration",
+          "U", "Update Parameter Files",
+          "A", "About ZEB ",
+          "Q", "Quit"};
 }
 
 struct Peer {
@@ -46,9 +52,11 @@ struct Peer {
   fs::path dir;
 
   Launch launch(std::vector<std::string> args) const {
-    return Launch{binary, std::move(args), dir.string(), environment(setup, dir), setup.tool("rss_exec")};
+    return Launch{binary, std::move(args), dir.string(), environment(setup, dir),
+                  setup.tool("rss_exec")};
   }
-  void change(Figures& figures, const std::string& what, const Session& s, const Reaction& r) const {
+  void change(Figures& figures, const std::string& what, const Session& s,
+              const Reaction& r) const {
     record_change(figures, name + "." + what, s, r, setup.caps);
   }
   void memory(Figures& figures, const Session& s) const {
@@ -61,7 +69,8 @@ struct Peer {
 
   // The message box as the first frame, its memory, Enter to leave it.
   void msgbox(Figures& figures) const {
-    Session s(launch({"--title", "[VIROZAZ]", "--msgbox", std::string(kWelcome), "16", "71"}), dir.string());
+    Session s(launch({"--title", "[VIROZAZ]", "--msgbox", std::string(kWelcome), "16", "71"}),
+              dir.string());
     const Reaction first = s.first_frame();
     figures.add(name + ".first_frame_us", microseconds(first.final_frame));
     change(figures, "first_frame", s, first);
@@ -96,7 +105,8 @@ struct Peer {
 
 }  // namespace
 
-Launch peer_menu(const Setup& setup, const std::string& peer, const fs::path& dir, std::vector<std::string> options) {
+Launch peer_menu(const Setup& setup, const std::string& peer, const fs::path& dir,
+                 std::vector<std::string> options) {
   std::vector<std::string> args = {peer == "dialog" ? "--no-tags" : "--notags"};
   args.insert(args.end(), options.begin(), options.end());
   for (const std::string& a : {std::string("--menu"), std::string(kMenuHeading), std::string("15"),
@@ -104,8 +114,8 @@ Launch peer_menu(const Setup& setup, const std::string& peer, const fs::path& di
     args.push_back(a);
   }
   for (const std::string& item : menu_items()) args.push_back(item);
-  return Launch{peer == "dialog" ? setup.dialog : setup.whiptail, args, dir.string(), environment(setup, dir),
-                setup.tool("rss_exec")};
+  return Launch{peer == "dialog" ? setup.dialog : setup.whiptail, args, dir.string(),
+                environment(setup, dir), setup.tool("rss_exec")};
 }
 
 void dialog_round(const Setup& setup, Figures& figures) {

@@ -25,7 +25,11 @@ struct Replica::Emulator {
     vt = vterm_new(rows, cols);
     vterm_set_utf8(vt, 1);
     vterm_output_set_callback(
-        vt, [](const char* s, size_t len, void* user) { static_cast<Emulator*>(user)->sent.append(s, len); }, this);
+        vt,
+        [](const char* s, size_t len, void* user) {
+          static_cast<Emulator*>(user)->sent.append(s, len);
+        },
+        this);
     screen = vterm_obtain_screen(vt);
     static const VTermScreenCallbacks callbacks = {
         nullptr,
@@ -117,13 +121,27 @@ Pen Replica::pen() const {
 std::string Replica::key_bytes(Key key) {
   VTermKey k = VTERM_KEY_NONE;
   switch (key) {
-    case Key::enter: k = VTERM_KEY_ENTER; break;
-    case Key::escape: k = VTERM_KEY_ESCAPE; break;
-    case Key::down: k = VTERM_KEY_DOWN; break;
-    case Key::up: k = VTERM_KEY_UP; break;
-    case Key::tab: k = VTERM_KEY_TAB; break;
-    case Key::f1: k = static_cast<VTermKey>(VTERM_KEY_FUNCTION(1)); break;
-    case Key::page_down: k = VTERM_KEY_PAGEDOWN; break;
+    case Key::enter:
+      k = VTERM_KEY_ENTER;
+      break;
+    case Key::escape:
+      k = VTERM_KEY_ESCAPE;
+      break;
+    case Key::down:
+      k = VTERM_KEY_DOWN;
+      break;
+    case Key::up:
+      k = VTERM_KEY_UP;
+      break;
+    case Key::tab:
+      k = VTERM_KEY_TAB;
+      break;
+    case Key::f1:
+      k = static_cast<VTermKey>(VTERM_KEY_FUNCTION(1));
+      break;
+    case Key::page_down:
+      k = VTERM_KEY_PAGEDOWN;
+      break;
   }
   emulator_->sent.clear();
   vterm_keyboard_key(emulator_->vt, k, VTERM_MOD_NONE);

@@ -44,7 +44,9 @@ struct Snapshot {
   bool cursor_visible = true;
   CursorShape cursor_shape = CursorShape::block;
   bool alternate = false;
-  const Cell& at(int row, int col) const { return cells[static_cast<std::size_t>(row * cols + col)]; }
+  const Cell& at(int row, int col) const {
+    return cells[static_cast<std::size_t>(row * cols + col)];
+  }
   friend bool operator==(const Snapshot&, const Snapshot&) = default;
 };
 

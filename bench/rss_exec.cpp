@@ -45,9 +45,11 @@ int main(int argc, char** argv) {
     std::signal(SIGQUIT, SIG_DFL);
     std::signal(SIGTTOU, SIG_DFL);
     const auto now = std::chrono::steady_clock::now().time_since_epoch();
-    write_line(argv[1], O_TRUNC,
-               "pid " + std::to_string(::getpid()) + "\nexec " +
-                   std::to_string(std::chrono::duration_cast<std::chrono::nanoseconds>(now).count()) + "\n");
+    write_line(
+        argv[1], O_TRUNC,
+        "pid " + std::to_string(::getpid()) + "\nexec " +
+            std::to_string(std::chrono::duration_cast<std::chrono::nanoseconds>(now).count()) +
+            "\n");
     ::execv(argv[2], argv + 2);
     ::_exit(127);
   }
@@ -60,7 +62,8 @@ int main(int argc, char** argv) {
     if (errno != EINTR) return 126;
   }
   const int code = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-  write_line(argv[1], O_APPEND,
-             "maxrss " + std::to_string(usage.ru_maxrss) + "\nstatus " + std::to_string(code) + "\n");
+  write_line(
+      argv[1], O_APPEND,
+      "maxrss " + std::to_string(usage.ru_maxrss) + "\nstatus " + std::to_string(code) + "\n");
   return code;
 }

@@ -31,8 +31,9 @@ bool row_shows(const e2e::Terminal& t, int row, const std::string& text) {
 void scale_index(const Setup& setup, Figures& figures, int records, int repeats) {
   auto s = help_session(setup, index_scan_help(records));
   for (int i = 0; i < repeats; ++i) {
-    const Reaction r =
-        s->press_until(Key::f1, [](const e2e::Terminal& t) { return row_shows(t, kHelpFirstRow, kIndexScanText); });
+    const Reaction r = s->press_until(Key::f1, [](const e2e::Terminal& t) {
+      return row_shows(t, kHelpFirstRow, kIndexScanText);
+    });
     figures.add("scale.index." + std::to_string(records) + "_us", microseconds(r.last_byte));
     s->press(Key::escape);
   }
@@ -41,7 +42,9 @@ void scale_index(const Setup& setup, Figures& figures, int records, int repeats)
 void scale_pages(const Setup& setup, Figures& figures, int pages) {
   auto s = help_session(setup, paged_help(pages));
   const auto page_shown = [](int page) {
-    return [text = end_of_page(page)](const e2e::Terminal& t) { return row_shows(t, kHelpLastRow, text); };
+    return [text = end_of_page(page)](const e2e::Terminal& t) {
+      return row_shows(t, kHelpLastRow, text);
+    };
   };
   s->press_until(Key::f1, page_shown(0));
   for (int page = 1; page < pages; ++page) {
@@ -53,10 +56,13 @@ void scale_pages(const Setup& setup, Figures& figures, int pages) {
 void scale_long_page(const Setup& setup, Figures& figures, int lines, int repeats) {
   auto s = help_session(setup, long_page_help(lines));
   for (int i = 0; i < repeats; ++i) {
-    const Reaction r = s->press_until(
-        Key::f1, [](const e2e::Terminal& t) { return row_shows(t, kHelpFirstRow, long_page_line(0)); });
+    // A page longer than the window scrolls through it and ends on its last lines.
+    const Reaction r = s->press_until(Key::f1, [lines](const e2e::Terminal& t) {
+      return row_shows(t, kHelpLastRow, long_page_line(lines - 1));
+    });
     figures.add("scale.long_page." + std::to_string(lines) + "_us", microseconds(r.last_byte));
-    figures.add("scale.long_page." + std::to_string(lines) + "_bytes", static_cast<double>(r.bytes.size()));
+    figures.add("scale.long_page." + std::to_string(lines) + "_bytes",
+                static_cast<double>(r.bytes.size()));
     s->press(Key::escape);
   }
 }
@@ -79,9 +85,9 @@ void scale_path(const Setup& setup, Figures& figures, int elements, int repeats)
     Session s(l, setup.scratch.string());
     s.first_frame();
     // Enter ends the welcome; the search runs, then the not-found warning shows.
-    const Reaction r =
-        s.press_until(Key::enter, [](const e2e::Terminal& t) { return row_shows(t, 9, "[Warning!!!]"); },
-                      std::chrono::milliseconds(15), std::chrono::seconds(120));
+    const Reaction r = s.press_until(
+        Key::enter, [](const e2e::Terminal& t) { return row_shows(t, 9, "[Warning!!!]"); },
+        std::chrono::milliseconds(15), std::chrono::seconds(120));
     figures.add("scale.path." + std::to_string(elements) + "_us", microseconds(r.last_byte));
   }
   fs::remove_all(root);

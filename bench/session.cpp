@@ -40,12 +40,16 @@ long proc_kib(const std::string& path, std::string_view key) {
   throw std::runtime_error(path + " has no " + std::string(key));
 }
 
-std::chrono::milliseconds ms(Clock::duration d) { return std::chrono::duration_cast<std::chrono::milliseconds>(d); }
+std::chrono::milliseconds ms(Clock::duration d) {
+  return std::chrono::duration_cast<std::chrono::milliseconds>(d);
+}
 
 }  // namespace
 
 Session::Session(const Launch& launch, const std::string& scratch)
-    : report_path_(scratch + "/rss_exec.report"), launched_(!launch.launcher.empty()), replica_(kRows, kCols) {
+    : report_path_(scratch + "/rss_exec.report"),
+      launched_(!launch.launcher.empty()),
+      replica_(kRows, kCols) {
   std::remove(report_path_.c_str());
   e2e::Options o;
   if (launched_) {
@@ -134,8 +138,8 @@ Reaction Session::first_frame(Clock::duration quiet) {
   return r;
 }
 
-Reaction Session::react(const std::function<void()>& send, const std::function<bool()>& done, Clock::duration quiet,
-                        Clock::duration timeout) {
+Reaction Session::react(const std::function<void()>& send, const std::function<bool()>& done,
+                        Clock::duration quiet, Clock::duration timeout) {
   note();
   Reaction r;
   r.before = replica_.snapshot();
@@ -150,7 +154,9 @@ Reaction Session::react(const std::function<void()>& send, const std::function<b
                     return done();
                   },
                   ms(timeout))) {
-    throw std::runtime_error("the screen never showed the expected update");
+    std::string rows;
+    for (int row = 0; row < terminal_->rows(); ++row) rows += "\n  " + terminal_->row_text(row);
+    throw std::runtime_error("the screen never showed the expected update; it shows:" + rows);
   }
   // A slow reaction (a long ESC delay) must not pass for none: the quiet counts from
   // the first byte.
@@ -189,7 +195,8 @@ Reaction Session::press_until(Key key, const std::function<bool(const e2e::Termi
   return react([&] { terminal_->send(bytes); }, [&] { return done(*terminal_); }, quiet, timeout);
 }
 
-Reaction Session::burst(const std::vector<std::string>& inputs, Clock::duration gap, Clock::duration quiet) {
+Reaction Session::burst(const std::vector<std::string>& inputs, Clock::duration gap,
+                        Clock::duration quiet) {
   return react(
       [&] {
         const Clock::time_point start = Clock::now();

@@ -69,7 +69,8 @@ class Session {
   Reaction press_until(Key key, const std::function<bool(const e2e::Terminal&)>& done,
                        Clock::duration quiet = 15ms, Clock::duration timeout = 60s);
   // Sends each input `gap` after the one before, then waits for `quiet`: one reaction.
-  Reaction burst(const std::vector<std::string>& inputs, Clock::duration gap, Clock::duration quiet);
+  Reaction burst(const std::vector<std::string>& inputs, Clock::duration gap,
+                 Clock::duration quiet);
   // Something done to the terminal or the program (`act`) and the update it caused.
   Reaction react_to(const std::function<void()>& act, Clock::duration quiet = 100ms);
   // Sends a key and returns as soon as output has come and paused for `pause`: for
@@ -104,8 +105,8 @@ class Session {
   };
   void note();
   bool wait_quiet(Clock::duration quiet, Clock::duration timeout);
-  Reaction react(const std::function<void()>& send, const std::function<bool()>& done, Clock::duration quiet,
-                 Clock::duration timeout);
+  Reaction react(const std::function<void()>& send, const std::function<bool()>& done,
+                 Clock::duration quiet, Clock::duration timeout);
   // The first read from mark `from` on after which the screen stayed as it is now.
   Clock::time_point settled_at(std::size_t from) const;
 

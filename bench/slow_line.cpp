@@ -11,11 +11,11 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
-#include <algorithm>
 #include <deque>
 #include <string>
 
@@ -40,7 +40,8 @@ bool write_all(int fd, const char* data, std::size_t n) {
 
 int main(int argc, char** argv) {
   if (argc < 3 || std::atoi(argv[1]) <= 0) return 2;
-  const auto byte_time = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / std::atoi(argv[1])));
+  const auto byte_time = std::chrono::duration_cast<Clock::duration>(
+      std::chrono::duration<double>(1.0 / std::atoi(argv[1])));
   termios outer{};
   winsize size{};
   ::tcgetattr(STDIN_FILENO, &outer);
@@ -82,10 +83,12 @@ int main(int argc, char** argv) {
       }
       if (!due.empty() && !write_all(STDOUT_FILENO, due.data(), due.size())) return 1;
     }
-    pollfd fds[2] = {{STDIN_FILENO, POLLIN, 0}, {master, static_cast<short>(program_open && queued.empty() ? POLLIN : 0), 0}};
+    pollfd fds[2] = {{STDIN_FILENO, POLLIN, 0},
+                     {master, static_cast<short>(program_open && queued.empty() ? POLLIN : 0), 0}};
     int timeout_ms = -1;
     if (!queued.empty()) {
-      timeout_ms = static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(line_free - Clock::now()).count());
+      timeout_ms = static_cast<int>(
+          std::chrono::duration_cast<std::chrono::milliseconds>(line_free - Clock::now()).count());
       timeout_ms = std::max(timeout_ms, 0);
     }
     if (::poll(fds, 2, timeout_ms) < 0) {

@@ -15,7 +15,8 @@ constexpr std::string_view kMenuHeading = "MAIN CONFIGURATION MENU";
 constexpr std::string_view kSaveQuestion = "Save Configuration?";
 constexpr int kKeysPerKind = 5;
 
-Launch launch(const Setup& setup, const std::string& binary, const fs::path& work, const fs::path& drive_c) {
+Launch launch(const Setup& setup, const std::string& binary, const fs::path& work,
+              const fs::path& drive_c) {
   return Launch{binary, {}, work.string(), environment(setup, drive_c), setup.tool("rss_exec")};
 }
 
@@ -45,8 +46,8 @@ fs::path fresh(const fs::path& dir) {
 
 void expect_text(Session& s, int row, std::string_view text) {
   if (!s.terminal().wait_for_text(row, text, std::chrono::milliseconds(5000))) {
-    throw std::runtime_error("row " + std::to_string(row) + " never showed \"" + std::string(text) + "\"; it shows \"" +
-                             s.terminal().row_text(row) + "\"");
+    throw std::runtime_error("row " + std::to_string(row) + " never showed \"" + std::string(text) +
+                             "\"; it shows \"" + s.terminal().row_text(row) + "\"");
   }
 }
 
@@ -69,7 +70,8 @@ Floors virozaz_round(const Setup& setup, Figures& figures) {
   const fs::path root = fresh(setup.scratch / "virozaz");
   const fs::path work = demo_tree(setup.source_dir, setup.binary_dir, root);
   Session s(launch(setup, setup.virozaz, work, root), root.string());
-  const auto change = [&](const std::string& name, const Reaction& r, FloorStart start = FloorStart::screen) {
+  const auto change = [&](const std::string& name, const Reaction& r,
+                          FloorStart start = FloorStart::screen) {
     record_change(figures, "virozaz." + name, s, r, setup.caps, start);
   };
   const Reaction first = s.first_frame();
@@ -119,7 +121,8 @@ Floors virozaz_round(const Setup& setup, Figures& figures) {
   // ESC in the main menu: the exit's logon warnings, if any, then the save question.
   const Reaction esc = s.press(Key::escape);
   figures.add("virozaz.esc_us", microseconds(esc.first_byte));
-  for (int box = 0; box < 4 && s.terminal().row_text(11).find(kSaveQuestion) == std::string::npos; ++box) {
+  for (int box = 0; box < 4 && s.terminal().row_text(11).find(kSaveQuestion) == std::string::npos;
+       ++box) {
     if (s.terminal().row_text(9).find("[Warning!!!]") == std::string::npos) break;
     s.press(Key::enter);
   }
@@ -132,7 +135,8 @@ Floors virozaz_round(const Setup& setup, Figures& figures) {
   return floors;
 }
 
-void virozaz_build_round(const Setup& setup, const std::string& label, const std::string& binary, Figures& figures) {
+void virozaz_build_round(const Setup& setup, const std::string& label, const std::string& binary,
+                         Figures& figures) {
   const fs::path root = fresh(setup.scratch / "build");
   const fs::path work = demo_tree(setup.source_dir, setup.binary_dir, root);
   Session s(launch(setup, binary, work, root), root.string());

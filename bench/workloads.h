@@ -28,8 +28,10 @@ std::filesystem::path fresh(const std::filesystem::path& dir);
 void expect_text(Session& s, int row, std::string_view text);
 
 // virozaz started as `launch` says and taken to its main menu.
-std::unique_ptr<Session> virozaz_in_menu(const Launch& launch, const std::filesystem::path& scratch);
-Launch virozaz_launch(const Setup& setup, const std::filesystem::path& work, const std::filesystem::path& drive_c);
+std::unique_ptr<Session> virozaz_in_menu(const Launch& launch,
+                                         const std::filesystem::path& scratch);
+Launch virozaz_launch(const Setup& setup, const std::filesystem::path& work,
+                      const std::filesystem::path& drive_c);
 // A peer's ("dialog" or "whiptail") menu of the main menu's six items, in `dir`.
 Launch peer_menu(const Setup& setup, const std::string& peer, const std::filesystem::path& dir,
                  std::vector<std::string> options = {});
@@ -44,7 +46,8 @@ struct Floors {
 // the exit, the memory at the first screen, the peak memory.
 Floors virozaz_round(const Setup& setup, Figures& figures);
 // The first frame and its memory of another build of virozaz, under `label`.
-void virozaz_build_round(const Setup& setup, const std::string& label, const std::string& binary, Figures& figures);
+void virozaz_build_round(const Setup& setup, const std::string& label, const std::string& binary,
+                         Figures& figures);
 
 // dialog and whiptail on the same work: a --msgbox as large as the welcome window, a
 // --menu of the main menu's six items (dialog's F1 help, --hfile, opens the About text
