@@ -5,8 +5,9 @@
 // whole-screen ED in the current background, the shortest cursor motion (CUP, HPA, VPA,
 // CUF, CUB, CUU, CUD, CR, BS, LF and pairs of them), the automatic wrap at the right
 // margin, and one SGR per change of pen. Rows are painted top to bottom and each row left
-// to right; within that order the choice is exhaustive (a dynamic programme over the
-// columns of each row and the pen and cursor it ends with). Built as bytes, not only
+// to right; within that order the choice is a dynamic programme over the columns of each
+// row and the pen and cursor it ends with (the 48 cheapest of those carried on to the
+// next row, of which dominated ones are dropped first). Built as bytes, not only
 // counted, so that a replay through an emulator can prove that they give the frame.
 #pragma once
 
