@@ -147,6 +147,15 @@ TEST(TerminalE2E, TypeAheadWaitsAndIsDiscarded) {
   t.settle(500ms);
   EXPECT_EQ(t.text(kKeyRow, 4, 4), "2064");
   EXPECT_EQ(shown_key(t, "q"), "1071");
+
+  // A typed Ctrl-C asks to leave: the discard keeps it, and drops what came around it.
+  t.send("d");
+  t.send("x");
+  t.send(keys::kCtrlC);
+  t.send("z");
+  EXPECT_TRUE(t.wait_for_text(kKeyRow, "key 2E03"));
+  t.settle(500ms);
+  EXPECT_EQ(t.text(kKeyRow, 4, 4), "2E03");
 }
 
 TEST(TerminalE2E, CursorFollowsTheScreen) {

@@ -121,4 +121,13 @@ TEST_F(KeysTest, WaitForKeyDiscardsTypeAheadOnly) {
   EXPECT_EQ(keys.read(), 'd');
 }
 
+// A Ctrl-C typed while the program was busy is a request to leave, not an answer typed
+// ahead: the wait keeps it, and it ends the wait as the start of leaving.
+TEST_F(KeysTest, WaitForKeyKeepsATypedCtrlC) {
+  keyboard.typed_ahead({'a', key::kCtrlC, 'b'}).key('c');
+  keys.wait_for_key();
+  EXPECT_TRUE(keys.leaving());
+  EXPECT_EQ(keys.read(), key::kEsc);
+}
+
 }  // namespace

@@ -53,9 +53,10 @@ bool KeyInput::holds(KeyCode code) const {
 }
 
 void KeyInput::discard() {
-  ::tcflush(fd_, TCIFLUSH);
+  // Read out rather than flushed, so that a Ctrl-C among the bytes is seen and kept.
+  take_available();
   decoder_.discard();
-  queue_.clear();
+  std::erase_if(queue_, [](const Key& k) { return k.code != key::kCtrlC; });
 }
 
 void KeyInput::filter(const std::function<bool(const Key&)>& keep) {

@@ -38,7 +38,8 @@ class KeyInput {
   std::optional<Key> next();
   bool empty() const { return queue_.empty(); }
   bool holds(KeyCode code) const;
-  // Drops what was typed and not yet read, in the tty too.
+  // Drops what was typed and not yet read, in the tty too, except a Ctrl-C: a request
+  // to leave is never thrown away.
   void discard();
   // Drops queued keys that `keep` refuses.
   void filter(const std::function<bool(const Key&)>& keep);
