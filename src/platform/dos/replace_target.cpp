@@ -59,7 +59,10 @@ Result<ReplaceTarget> find_target(FileOps& ops, const fs::path& host_path) {
 }
 
 std::string temporary_name(std::string_view name, unsigned number) {
-  return "." + std::string(name) + "." + std::to_string(number) + ".tmp";
+  // Appended piece by piece: GCC 12 at -O2 warns falsely (-Wrestrict) about "." + string.
+  std::string temporary = ".";
+  temporary.append(name).append(".").append(std::to_string(number)).append(".tmp");
+  return temporary;
 }
 
 bool is_temporary_name(std::string_view candidate, std::string_view name) {
