@@ -59,10 +59,7 @@ Result<ReplaceTarget> find_target(FileOps& ops, const fs::path& host_path) {
 }
 
 std::string temporary_name(std::string_view name, unsigned number) {
-  // Appended piece by piece: GCC 12 at -O2 warns falsely (-Wrestrict) about "." + string.
-  std::string temporary = ".";
-  temporary.append(name).append(".").append(std::to_string(number)).append(".tmp");
-  return temporary;
+  return "." + std::string(name) + "." + std::to_string(number) + ".tmp";
 }
 
 bool is_temporary_name(std::string_view candidate, std::string_view name) {
