@@ -1,10 +1,12 @@
-// virozaz against dialog and against the least bytes; prints a Markdown report.
-//   virozaz_bench [--rounds N] [--virozaz PATH] [--dialog PATH] [--quick]
+// virozaz against dialog, whiptail and the floor; prints a Markdown report.
+//   virozaz_bench [--rounds N] [--quick] [--virozaz PATH] [--build LABEL=PATH]...
+//                 [--dialog PATH] [--whiptail PATH]
 #include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <iostream>
 #include <string>
 
@@ -17,7 +19,9 @@ using bench::Figures;
 struct Arguments {
   int rounds = 11;
   std::string virozaz = VIROZAZ_BINARY_DIR "/virozaz";
+  std::vector<std::pair<std::string, std::string>> builds;  // other builds: label, binary
   std::string dialog = "/usr/bin/dialog";
+  std::string whiptail = "/usr/bin/whiptail";
   bool quick = false;  // smaller scale runs, for trying the benchmark out
 };
 
@@ -25,16 +29,25 @@ Arguments parse(int argc, char** argv) {
   Arguments a;
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
-    if (arg == "--rounds" && i + 1 < argc) {
+    const bool has_value = i + 1 < argc;
+    if (arg == "--rounds" && has_value) {
       a.rounds = std::max(1, std::atoi(argv[++i]));
-    } else if (arg == "--virozaz" && i + 1 < argc) {
+    } else if (arg == "--virozaz" && has_value) {
       a.virozaz = argv[++i];
-    } else if (arg == "--dialog" && i + 1 < argc) {
+    } else if (arg == "--build" && has_value &&
+               std::string(argv[i + 1]).find('=') != std::string::npos) {
+      const std::string v = argv[++i];
+      a.builds.emplace_back(v.substr(0, v.find('=')), v.substr(v.find('=') + 1));
+    } else if (arg == "--dialog" && has_value) {
       a.dialog = argv[++i];
+    } else if (arg == "--whiptail" && has_value) {
+      a.whiptail = argv[++i];
     } else if (arg == "--quick") {
       a.quick = true;
     } else {
-      std::cerr << "usage: virozaz_bench [--rounds N] [--virozaz PATH] [--dialog PATH] [--quick]\n";
+      std::cerr
+          << "usage: virozaz_bench [--rounds N] [--quick] [--virozaz PATH] [--build LABEL=PATH]... "
+             "[--dialog PATH] [--whiptail PATH]\n";
       std::exit(2);
     }
   }
@@ -49,123 +62,232 @@ std::string fixed(double v, int decimals) {
 
 std::string ms(double us) { return fixed(us / 1000.0, 2); }
 
-void first_frames(const Figures& f) {
-  const double ours = f.median("virozaz.first_frame_us");
-  std::cout << "## Exec to the first complete frame (ms, median)\n\n"
-            << "| virozaz welcome | dialog --msgbox 16x71 | dialog --menu | dialog --inputbox | ours / msgbox |\n"
-            << "|---:|---:|---:|---:|---:|\n"
-            << "| " << ms(ours) << " | " << ms(f.median("dialog.msgbox.first_frame_us")) << " | "
-            << ms(f.median("dialog.menu.first_frame_us")) << " | " << ms(f.median("dialog.inputbox.first_frame_us"))
-            << " | " << fixed(ours / f.median("dialog.msgbox.first_frame_us"), 2) << " |\n\n";
-}
+class Report {
+ public:
+  explicit Report(const Figures& f) : f_(f) {}
 
-struct KeyKind {
+  double med(const std::string& name) const { return f_.median(name); }
+  bool has(const std::string& name) const { return f_.has(name); }
+  std::string value(const std::string& name, int decimals = 0) const {
+    return has(name) ? fixed(med(name), decimals) : std::string("-");
+  }
+  // bytes / floor of a change, "-" when the program has no such change.
+  std::string bytes_and_floor(const std::string& change) const {
+    if (!has(change + ".bytes")) return "- | - | -";
+    const double b = med(change + ".bytes"), fl = med(change + ".floor");
+    return fixed(b, 0) + " | " + fixed(fl, 0) + " | " +
+           (fl > 0 ? fixed(b / fl, 2) : std::string("-"));
+  }
+
+  void target(const std::string& what, bool met, const std::string& figures) {
+    targets_.push_back("- " + what + ": **" + (met ? "met" : "missed") + "** (" + figures + ")");
+  }
+  const std::vector<std::string>& targets() const { return targets_; }
+
+ private:
+  const Figures& f_;
+  std::vector<std::string> targets_;
+};
+
+struct Change {
   const char* title;
-  std::string ours, theirs;  // figure names without the suffix
+  const char* ours;    // virozaz's figure name
+  const char* dialog;  // the counterparts, or ""
+  const char* whiptail;
+  bool held_to_floor;  // the 1.3 x floor target applies
 };
 
-const KeyKind kKeyKinds[] = {
-    {"menu bar, Down", "virozaz.down", "dialog.down"},
-    {"a character typed into a field", "virozaz.type", "dialog.type"},
-    {"message box opened", "virozaz.box_open", "dialog.box_open"},
-    {"message box closed", "virozaz.box_close", "dialog.box_close"},
+const Change kChanges[] = {
+    {"first frame (welcome; dialog and whiptail: a msgbox as large)", "first_frame", "first_frame",
+     "first_frame", true},
+    {"welcome → discovery box", "welcome_to_discovery", "", "", true},
+    {"discovery box → main menu", "discovery_to_menu", "", "", false},
+    {"yes/no prompt (ESC in the menu)", "yes_no", "", "", true},
+    {"SIGCONT (full redraw)", "sigcont", "", "", true},
+    {"resize to 100x30 (full redraw)", "resize_grow", "", "", false},
+    {"resize back to 80x25 (full redraw)", "resize", "", "", true},
+    {"suspend (SIGTSTP: the terminal given back)", "suspend", "", "", false},
+    {"resume (SIGCONT: the terminal taken, full redraw)", "resume", "", "", false},
+    {"startup form opened", "form_open", "", "", false},
+    {"form closed", "form_close", "", "", true},
+    {"About box opened (dialog: F1 help text over the menu)", "about_open", "box_open", "", true},
+    {"About box closed (dialog: help text closed)", "about_close", "box_close", "", true},
+    {"help opened", "help_open", "", "", false},
+    {"help closed, back to the menu", "help_close", "", "", true},
+    {"view opened", "view_open", "", "", true},
+    {"view closed", "view_close", "", "", true},
+    {"field to field (only the cursor moves)", "field", "", "", true},
+    {"a character typed into a field", "type", "type", "type", false},
+    {"main menu Down", "down", "down", "down", false},
+    {"exit (dialog, whiptail: ESC in the menu)", "exit", "exit", "exit", false},
 };
 
-double med(const Figures& f, const std::string& name, const char* what) { return f.median(name + "." + what); }
-
-void bytes_per_key(const Figures& f) {
-  std::cout << "## Bytes per key (median) and against the least repaint\n\n"
-            << "| key | virozaz bytes | dialog bytes | ours / dialog | virozaz cells changed | least | ours / least "
-               "| dialog cells changed | least | dialog / least |\n"
+void screen_changes(Report& r) {
+  std::cout << "## Bytes of every screen change against its floor (median)\n\n"
+            << "| screen change | virozaz | floor | ratio | dialog | floor | ratio | whiptail | "
+               "floor | ratio |\n"
             << "|---|---:|---:|---:|---:|---:|---:|---:|---:|---:|\n";
-  for (const KeyKind& k : kKeyKinds) {
-    const double ours = med(f, k.ours, "bytes");
-    const double theirs = med(f, k.theirs, "bytes");
-    std::cout << "| " << k.title << " | " << ours << " | " << theirs << " | " << fixed(ours / theirs, 2) << " | "
-              << med(f, k.ours, "changed") << " | " << med(f, k.ours, "least") << " | "
-              << fixed(ours / med(f, k.ours, "least"), 2) << " | " << med(f, k.theirs, "changed") << " | "
-              << med(f, k.theirs, "least") << " | " << fixed(theirs / med(f, k.theirs, "least"), 2) << " |\n";
-  }
-  const double ours_box = med(f, "virozaz.box_open", "bytes") + med(f, "virozaz.box_close", "bytes");
-  const double theirs_box = med(f, "dialog.box_open", "bytes") + med(f, "dialog.box_close", "bytes");
-  const double ours_least = med(f, "virozaz.box_open", "least") + med(f, "virozaz.box_close", "least");
-  const double theirs_least = med(f, "dialog.box_open", "least") + med(f, "dialog.box_close", "least");
-  std::cout << "| message box opened and closed | " << ours_box << " | " << theirs_box << " | "
-            << fixed(ours_box / theirs_box, 2) << " | | " << ours_least << " | " << fixed(ours_box / ours_least, 2)
-            << " | | " << theirs_least << " | " << fixed(theirs_box / theirs_least, 2) << " |\n\n";
-
-  std::cout << "### Where the bytes go (median bytes per key)\n\n"
-            << "| key | program | glyphs | SGR | cursor motion | erase | other | pen reset at the end | glyphs in "
-               "the least |\n"
-            << "|---|---|---:|---:|---:|---:|---:|---:|---:|\n";
-  for (const KeyKind& k : kKeyKinds) {
-    for (const std::string& who : {k.ours, k.theirs}) {
-      std::cout << "| " << k.title << " | " << who.substr(0, who.find('.')) << " | " << med(f, who, "glyphs") << " | "
-                << med(f, who, "sgr") << " | " << med(f, who, "motion") << " | " << med(f, who, "erase") << " | "
-                << med(f, who, "other") << " | " << med(f, who, "trailing") << " | " << med(f, who, "least_glyphs")
-                << " |\n";
-    }
-  }
-  std::cout << "\n";
-}
-
-void update_times(const Figures& f) {
-  std::cout << "## Key to the end of the screen update (ms, median)\n\n"
-            << "| key | virozaz | dialog | ours / dialog |\n|---|---:|---:|---:|\n";
-  for (const KeyKind& k : kKeyKinds) {
-    const double ours = med(f, k.ours, "last_us");
-    const double theirs = med(f, k.theirs, "last_us");
-    std::cout << "| " << k.title << " | " << ms(ours) << " | " << ms(theirs) << " | " << fixed(ours / theirs, 2)
+  const auto peer = [&r](const char* who, const char* name) {
+    return std::string(name).empty() ? std::string("- | - | -")
+                                     : r.bytes_and_floor(std::string(who) + "." + name);
+  };
+  for (const Change& c : kChanges) {
+    std::cout << "| " << c.title << " | " << r.bytes_and_floor(std::string("virozaz.") + c.ours)
+              << " | " << peer("dialog", c.dialog) << " | " << peer("whiptail", c.whiptail)
               << " |\n";
   }
-  std::cout << "| ESC in the main menu, to the first byte of the reaction | " << ms(f.median("virozaz.esc_us"))
-            << " | " << ms(f.median("dialog.esc_us")) << " | "
-            << fixed(f.median("virozaz.esc_us") / f.median("dialog.esc_us"), 2) << " |\n\n";
+  const double sr = r.med("virozaz.suspend.bytes") + r.med("virozaz.resume.bytes");
+  const double sr_floor = r.med("virozaz.suspend.floor") + r.med("virozaz.resume.floor");
+  std::cout << "| suspend and resume (the two above) | " << sr << " | " << sr_floor << " | "
+            << fixed(sr / sr_floor, 2) << " | - | - | - | - | - | - |\n\n";
+
+  std::cout << "### Where virozaz's bytes go (median bytes)\n\n"
+            << "| screen change | glyphs and REP | SGR | cursor motion | erase | other (modes, "
+               "charsets) |\n"
+            << "|---|---:|---:|---:|---:|---:|\n";
+  for (const Change& c : kChanges) {
+    const std::string n = std::string("virozaz.") + c.ours;
+    std::cout << "| " << c.title << " | " << r.value(n + ".glyphs") << " | " << r.value(n + ".sgr")
+              << " | " << r.value(n + ".motion") << " | " << r.value(n + ".erase") << " | "
+              << r.value(n + ".other") << " |\n";
+  }
+  std::cout << "\n";
+
+  bool all = true;
+  std::string worst;
+  double worst_ratio = 0;
+  for (const Change& c : kChanges) {
+    if (!c.held_to_floor) continue;
+    const std::string n = std::string("virozaz.") + c.ours;
+    const double ratio = r.med(n + ".bytes") / std::max(1.0, r.med(n + ".floor"));
+    all = all && ratio <= 1.3;
+    if (ratio > worst_ratio) {
+      worst_ratio = ratio;
+      worst = c.title;
+    }
+  }
+  const double sr_ratio = sr / sr_floor;
+  r.target("every screen change of the table and the first frame at most 1.3 x its floor",
+           all && sr_ratio <= 1.3,
+           "worst " + fixed(worst_ratio, 2) + ": " + worst + "; suspend and resume " +
+               fixed(sr_ratio, 2));
+  const double down = r.med("virozaz.down.bytes"), wt_down = r.med("whiptail.down.bytes");
+  r.target("menu Down at or below whiptail's bytes", down <= wt_down,
+           fixed(down, 0) + " against " + fixed(wt_down, 0));
+  const double exit = r.med("virozaz.exit.bytes"), dl_exit = r.med("dialog.exit.bytes");
+  r.target("the exit at or below dialog's bytes", exit <= dl_exit,
+           fixed(exit, 0) + " against " + fixed(dl_exit, 0));
 }
 
-void memory(const Figures& f) {
-  const double ours = f.median("virozaz.maxrss_kb");
-  std::cout << "## Peak resident memory (wait4 ru_maxrss, KiB, median)\n\n"
-            << "| virozaz (whole session) | dialog --msgbox | dialog --menu + help | dialog --inputbox | ours / "
-               "dialog's smallest |\n|---:|---:|---:|---:|---:|\n";
-  const double smallest =
-      std::min({f.median("dialog.msgbox.maxrss_kb"), f.median("dialog.menu.maxrss_kb"),
-                f.median("dialog.inputbox.maxrss_kb")});
-  std::cout << "| " << ours << " | " << f.median("dialog.msgbox.maxrss_kb") << " | "
-            << f.median("dialog.menu.maxrss_kb") << " | " << f.median("dialog.inputbox.maxrss_kb") << " | "
-            << fixed(ours / smallest, 2) << " |\n\n";
+void first_frames(Report& r, const Arguments& a) {
+  const double ours = r.med("virozaz.first_frame_us");
+  const double floor = r.med("one_write.first_frame_us");
+  const double dialog = r.med("dialog.first_frame_us");
+  std::cout << "## Exec to the first complete frame (ms, median)\n\n"
+            << "| virozaz | one_write (static, exec and one write of the floor) | dialog --msgbox "
+               "| whiptail --msgbox | "
+               "virozaz / one_write | virozaz / dialog |\n|---:|---:|---:|---:|---:|---:|\n"
+            << "| " << ms(ours) << " | " << ms(floor) << " | " << ms(dialog) << " | "
+            << ms(r.med("whiptail.first_frame_us")) << " | " << fixed(ours / floor, 2) << " | "
+            << fixed(ours / dialog, 2) << " |\n\n";
+  if (!a.builds.empty()) {
+    std::cout << "Other builds of virozaz, started the same way:\n\n| build | first frame (ms) "
+                 "|\n|---|---:|\n";
+    for (const auto& [label, binary] : a.builds) {
+      std::cout << "| " << label << " | " << ms(r.med(label + ".first_frame_us")) << " |\n";
+    }
+    std::cout << "\n";
+  }
+  r.target("first frame at most 1.6 x exec and one write", ours <= 1.6 * floor,
+           fixed(ours / floor, 2));
+  r.target("first frame at most 0.5 of dialog's", ours <= 0.5 * dialog, fixed(ours / dialog, 2));
 }
 
-// Resident memory by mapping in the main menu, the larger first.
-void memory_by_mapping(const Figures& f) {
-  std::vector<std::pair<double, std::string>> rows;
-  std::vector<std::string> names = f.names_after("virozaz.resident.");
-  for (const std::string& n : f.names_after("dialog.resident.")) {
-    if (!f.has("virozaz.resident." + n)) names.push_back(n);
+void cpu_and_calls(Report& r) {
+  const double echo = r.med("key_echo.cpu_per_key_us");
+  std::cout
+      << "## CPU and system calls per key (Down and Up in a six-item menu)\n\n"
+      << "CPU is the program's own time on the processor (user and system, "
+         "/proc/PID/schedstat) over 200 keys a round, each key sent once the answer to the one "
+         "before "
+         "had come; system calls are counted by `strace -f` over 40 keys, from the read of the "
+         "first key "
+         "to the read of the last.\n\n"
+      << "| program | CPU per key (µs, median) | / key_echo | system calls per key | of them |\n"
+      << "|---|---:|---:|---:|---|\n";
+  for (const std::string who : {"virozaz", "dialog", "whiptail", "key_echo"}) {
+    const double cpu = r.med(who + ".cpu_per_key_us");
+    std::string calls;
+    for (const std::string name :
+         {"read", "write", "poll", "pselect6", "select", "ioctl", "rt_sigprocmask", "rt_sigaction",
+          "clock_gettime", "newfstatat"}) {
+      const std::string key = who + ".syscalls." + name;
+      if (r.has(key)) calls += (calls.empty() ? "" : ", ") + name + " " + fixed(r.med(key), 1);
+    }
+    std::cout << "| " << who << " | " << fixed(cpu, 1) << " | " << fixed(cpu / echo, 2) << " | "
+              << r.value(who + ".syscalls_per_key", 1) << " | " << calls << " |\n";
   }
-  double ours_total = 0, theirs_total = 0;
-  for (const std::string& n : names) {
-    const double ours = f.has("virozaz.resident." + n) ? f.median("virozaz.resident." + n) : 0;
-    const double theirs = f.has("dialog.resident." + n) ? f.median("dialog.resident." + n) : 0;
-    ours_total += ours;
-    theirs_total += theirs;
-    rows.emplace_back(std::max(ours, theirs), n);
-  }
-  std::sort(rows.rbegin(), rows.rend());
-  std::cout << "### Resident memory by mapping, in the main menu (KiB, median, /proc/PID/smaps)\n\n"
-            << "| mapping | virozaz | dialog --menu |\n|---|---:|---:|\n";
-  for (const auto& [largest, n] : rows) {
-    if (largest < 16) continue;
-    const auto value = [&](const std::string& who) {
-      return f.has(who + n) ? fixed(f.median(who + n), 0) : std::string("-");
-    };
-    std::cout << "| " << n << " | " << value("virozaz.resident.") << " | " << value("dialog.resident.") << " |\n";
-  }
-  std::cout << "| all (sum of medians) | " << fixed(ours_total, 0) << " | " << fixed(theirs_total, 0) << " |\n\n";
+  std::cout << "\n";
+  const double ours = r.med("virozaz.cpu_per_key_us");
+  r.target("CPU per menu Down at most 1.5 x one read and one write", ours <= 1.5 * echo,
+           fixed(ours / echo, 2));
 }
 
-// Least-squares line through (position, time): time per action = a + b * position.
-std::pair<double, double> fit(const std::vector<double>& times) {
+void update_times(Report& r) {
+  std::cout << "## Key to the end of the screen update (ms, median)\n\n"
+            << "| key | virozaz | dialog | whiptail |\n|---|---:|---:|---:|\n";
+  const auto t = [&r](const std::string& n) { return r.has(n) ? ms(r.med(n)) : std::string("-"); };
+  std::cout << "| main menu Down | " << t("virozaz.down.last_us") << " | "
+            << t("dialog.down.last_us") << " | " << t("whiptail.down.last_us") << " |\n"
+            << "| a character typed | " << t("virozaz.type.last_us") << " | "
+            << t("dialog.type.last_us") << " | " << t("whiptail.type.last_us") << " |\n"
+            << "| message box opened | " << t("virozaz.about_open.last_us") << " | "
+            << t("dialog.box_open.last_us") << " | - |\n"
+            << "| message box closed | " << t("virozaz.about_close.last_us") << " | "
+            << t("dialog.box_close.last_us") << " | - |\n"
+            << "| ESC in the menu, to the first byte | " << t("virozaz.esc_us") << " | "
+            << t("dialog.esc_us") << " | " << t("whiptail.esc_us") << " |\n\n";
+}
+
+void slow_line(Report& r) {
+  std::cout
+      << "## Five Downs at key repeat (25 a second) over a 2400-baud line (240 bytes/s, median)\n\n"
+      << "From the first key to the read after which the screen stayed final; the floor is the "
+         "floor of "
+         "the whole change (one frame for the five keys) at the line's speed.\n\n"
+      << "| program | time (s) | bytes | its floor (s) |\n|---|---:|---:|---:|\n";
+  for (const std::string who : {"virozaz", "whiptail", "dialog"}) {
+    std::cout << "| " << who << " | " << r.value(who + ".slow_line_s", 2) << " | "
+              << r.value(who + ".slow_line_bytes") << " | "
+              << r.value(who + ".slow_line_floor_s", 2) << " |\n";
+  }
+  std::cout << "\n";
+  const double ours = r.med("virozaz.slow_line_s");
+  r.target("five Downs over 2400 baud in at most 0.5 s", ours <= 0.5, fixed(ours, 2) + " s");
+}
+
+void memory(Report& r, const Arguments& a) {
+  std::cout << "## Memory at the first screen (KiB, median)\n\n"
+            << "PSS is what the process costs the system (shared pages divided among their users); "
+               "private "
+               "dirty pages are its own; VmHWM is the peak resident set so far.\n\n"
+            << "| program | PSS | private dirty | RSS | VmHWM |\n|---|---:|---:|---:|---:|\n";
+  std::vector<std::pair<std::string, std::string>> rows = {{"virozaz (measured above)", "virozaz"}};
+  for (const auto& [label, binary] : a.builds) rows.emplace_back("virozaz, " + label, label);
+  rows.emplace_back("dialog --msgbox", "dialog");
+  rows.emplace_back("whiptail --msgbox", "whiptail");
+  for (const auto& [title, who] : rows) {
+    const std::string m = who + ".memory.";
+    std::cout << "| " << title << " | " << r.value(m + "pss_kb") << " | "
+              << r.value(m + "private_dirty_kb") << " | " << r.value(m + "rss_kb") << " | "
+              << r.value(m + "hwm_kb") << " |\n";
+  }
+  std::cout << "\nPeak resident set of a whole virozaz session (wait4): "
+            << r.value("virozaz.maxrss_kb") << " KiB.\n\n";
+}
+
+// Least-squares slope of time against position.
+double slope(const std::vector<double>& times) {
   const double n = static_cast<double>(times.size());
   double sx = 0, sy = 0, sxx = 0, sxy = 0;
   for (std::size_t i = 0; i < times.size(); ++i) {
@@ -175,58 +297,60 @@ std::pair<double, double> fit(const std::vector<double>& times) {
     sxx += x * x;
     sxy += x * times[i];
   }
-  const double denominator = n * sxx - sx * sx;
-  const double b = denominator == 0 ? 0 : (n * sxy - sx * sy) / denominator;
-  return {(sy - b * sx) / n, b};
+  const double d = n * sxx - sx * sx;
+  return d == 0 ? 0 : (n * sxy - sx * sy) / d;
 }
 
-double mean_of_last(const std::vector<double>& v, std::size_t count) {
-  count = std::min(count, v.size());
-  double sum = 0;
-  for (std::size_t i = v.size() - count; i < v.size(); ++i) sum += v[i];
-  return sum / static_cast<double>(count);
-}
-
-void scale(const Figures& f, const std::vector<int>& records, const std::vector<int>& pages) {
-  std::cout << "## Scale: F1 with the category as the last index record (ms, median)\n\n"
-            << "| index records | F1 to the end of the update | growth over the previous size |\n|---:|---:|---:|\n";
-  double previous = 0;
-  for (int n : records) {
-    const double t = f.median("scale.index." + std::to_string(n) + "_us");
-    std::cout << "| " << n << " | " << ms(t) << " | " << (previous > 0 ? fixed(t / previous, 2) + "x" : "") << " |\n";
-    previous = t;
-  }
-  std::cout << "\n## Scale: PgDn from the first page to the last (ms)\n\n"
-            << "| pages | PgDns | mean per PgDn | last 3 PgDns (mean) | fit: a + b x page | whole walk (s) |\n"
-            << "|---:|---:|---:|---:|---:|---:|\n";
+void scale(Report& r, const Figures& f, const std::vector<int>& paths,
+           const std::vector<int>& pages, const std::vector<int>& lines,
+           const std::vector<int>& records) {
+  std::cout << "## Scale\n\n### The discovery's PATH search (Enter at the welcome to the not-found "
+               "warning)\n\n"
+            << "| PATH elements (host names in lower case) | ms (median) |\n|---:|---:|\n";
+  for (int n : paths)
+    std::cout << "| " << n << " | " << ms(r.med("scale.path." + std::to_string(n) + "_us"))
+              << " |\n";
+  std::cout << "\n### PgDn from the first page to the last\n\n"
+            << "| pages | mean per PgDn (ms) | slope per page (µs) | whole walk (s) "
+               "|\n|---:|---:|---:|---:|\n";
+  double walk_1000 = 0, slope_last = 0;
   for (int p : pages) {
     const std::vector<double>& t = f.samples("scale.pages." + std::to_string(p) + "_us");
     double total = 0;
     for (double v : t) total += v;
-    const auto [a, b] = fit(t);
-    std::cout << "| " << p << " | " << t.size() << " | " << ms(total / static_cast<double>(t.size())) << " | "
-              << ms(mean_of_last(t, 3)) << " | " << ms(a) << " + " << fixed(b / 1000.0, 4) << " x page | "
-              << fixed(total / 1e6, 2) << " |\n";
+    std::cout << "| " << p << " | " << ms(total / static_cast<double>(t.size())) << " | "
+              << fixed(slope(t), 2) << " | " << fixed(total / 1e6, 2) << " |\n";
+    walk_1000 = total / 1e6;
+    slope_last = slope(t);
   }
+  std::cout << "\n### One help page of many lines, opened by F1\n\n| lines | ms (median) | bytes "
+               "|\n|---:|---:|---:|\n";
+  for (int n : lines) {
+    const std::string k = "scale.long_page." + std::to_string(n);
+    std::cout << "| " << n << " | " << ms(r.med(k + "_us")) << " | " << r.value(k + "_bytes")
+              << " |\n";
+  }
+  std::cout << "\n### F1 with the category as the last index record\n\n| index records | ms "
+               "(median) |\n|---:|---:|\n";
+  for (int n : records)
+    std::cout << "| " << n << " | " << ms(r.med("scale.index." + std::to_string(n) + "_us"))
+              << " |\n";
   std::cout << "\n";
-}
 
-void targets(const Figures& f) {
-  const auto verdict = [](bool met) { return met ? "met" : "MISSED"; };
-  std::cout << "## Targets\n\n";
-  const double frame = f.median("virozaz.first_frame_us") / f.median("dialog.msgbox.first_frame_us");
-  std::cout << "- first frame no slower than dialog's: " << verdict(frame <= 1.0) << " (" << fixed(frame, 2) << ")\n";
-  for (const KeyKind& k : kKeyKinds) {
-    const double to_dialog = med(f, k.ours, "bytes") / med(f, k.theirs, "bytes");
-    const double to_least = med(f, k.ours, "bytes") / med(f, k.ours, "least");
-    std::cout << "- " << k.title << ": bytes no more than dialog's " << verdict(to_dialog <= 1.0) << " ("
-              << fixed(to_dialog, 2) << "), within 1.5 x the least " << verdict(to_least <= 1.5) << " ("
-              << fixed(to_least, 2) << ")\n";
-  }
-  const double rss = f.median("virozaz.maxrss_kb") /
-                     std::min({f.median("dialog.msgbox.maxrss_kb"), f.median("dialog.menu.maxrss_kb"),
-                               f.median("dialog.inputbox.maxrss_kb")});
-  std::cout << "- peak memory below dialog's: " << verdict(rss < 1.0) << " (" << fixed(rss, 2) << ")\n";
+  const double path_big = r.med("scale.path." + std::to_string(paths.back()) + "_us");
+  r.target("PATH search with " + std::to_string(paths.back()) + " elements well under 100 ms",
+           path_big < 100000, ms(path_big) + " ms");
+  r.target("a " + std::to_string(pages.back()) +
+               "-page walk under 1 s, PgDn constant in the page number",
+           walk_1000 < 1.0 && slope_last < 1.0,
+           fixed(walk_1000, 2) + " s, " + fixed(slope_last, 2) + " µs more a page");
+  const std::string small = "scale.long_page." + std::to_string(lines.front());
+  const std::string big = "scale.long_page." + std::to_string(lines.back());
+  const double growth = r.med(big + "_us") / r.med(small + "_us");
+  r.target("a " + std::to_string(lines.back()) + "-line page draws only what shows",
+           r.med(big + "_bytes") <= r.med(small + "_bytes") * 1.1 && growth < 2,
+           fixed(r.med(big + "_bytes"), 0) + " bytes against " + fixed(r.med(small + "_bytes"), 0) +
+               ", " + fixed(growth, 2) + " x the time");
 }
 
 }  // namespace
@@ -239,46 +363,73 @@ int main(int argc, char** argv) {
     std::perror("mkdtemp");
     return 1;
   }
-  const bench::Setup setup{VIROZAZ_SOURCE_DIR, VIROZAZ_BINARY_DIR, scratch_template, args.virozaz,
-                            args.dialog};
-  const std::vector<int> records = args.quick ? std::vector<int>{1000, 10000} : std::vector<int>{1000, 10000, 100000};
-  const std::vector<int> pages = args.quick ? std::vector<int>{10, 100} : std::vector<int>{10, 100, 1000};
-  Figures figures;
   int status = 0;
   try {
-    // Alternating, and each program first in every other round, so that a drift of the
-    // machine falls on both alike.
+    const bench::Setup setup{VIROZAZ_SOURCE_DIR,
+                             VIROZAZ_BINARY_DIR,
+                             scratch_template,
+                             args.virozaz,
+                             args.dialog,
+                             args.whiptail,
+                             bench::Capabilities::of("xterm-256color")};
+    const std::vector<int> paths =
+        args.quick ? std::vector<int>{0, 1000} : std::vector<int>{0, 1000, 5000};
+    const std::vector<int> pages =
+        args.quick ? std::vector<int>{10, 100} : std::vector<int>{10, 100, 1000};
+    const std::vector<int> lines = {17, 10000};
+    const std::vector<int> records =
+        args.quick ? std::vector<int>{1000, 10000} : std::vector<int>{1000, 10000, 100000};
+    Figures figures;
+    bench::Floors floors;
+    // Each round runs every program once, in an order that rotates, so that a drift of
+    // the machine falls on all alike.
     for (int round = 0; round < args.rounds; ++round) {
       std::cerr << "round " << round + 1 << " of " << args.rounds << "\n";
-      if (round % 2 == 0) {
-        bench::virozaz_round(setup, figures);
-        bench::dialog_round(setup, figures);
-      } else {
-        bench::dialog_round(setup, figures);
-        bench::virozaz_round(setup, figures);
+      std::vector<std::function<void()>> runs = {
+          [&] { floors = bench::virozaz_round(setup, figures); },
+          [&] { bench::dialog_round(setup, figures); },
+          [&] { bench::whiptail_round(setup, figures); },
+      };
+      for (const auto& [label, binary] : args.builds) {
+        runs.push_back([&, label = label, binary = binary] {
+          bench::virozaz_build_round(setup, label, binary, figures);
+        });
       }
+      std::rotate(runs.begin(), runs.begin() + round % static_cast<int>(runs.size()), runs.end());
+      for (const auto& run : runs) run();
+      bench::one_write_round(setup, floors, figures);
+      bench::cpu_round(setup, floors, figures);
+      if (round < 5) bench::slow_line_round(setup, figures);
     }
-    for (int n : records) {
-      std::cerr << "F1 with " << n << " index records\n";
-      bench::scale_index(setup, figures, n, 7);
+    std::cerr << "system calls\n";
+    bench::syscall_counts(setup, floors, figures);
+    for (int n : paths) {
+      std::cerr << "PATH of " << n << " elements\n";
+      bench::scale_path(setup, figures, n, n > 1000 ? 1 : 3);
     }
     for (int p : pages) {
       std::cerr << "PgDn through " << p << " pages\n";
       bench::scale_pages(setup, figures, p);
     }
-    std::cout << "# virozaz against dialog: " << args.rounds << " alternating rounds, "
-              << figures.samples("virozaz.down.bytes").size() << " samples per key kind\n\n";
-    first_frames(figures);
-    bytes_per_key(figures);
-    update_times(figures);
-    memory(figures);
-    memory_by_mapping(figures);
-    scale(figures, records, pages);
-    targets(figures);
+    for (int n : lines) bench::scale_long_page(setup, figures, n, 5);
+    for (int n : records) bench::scale_index(setup, figures, n, 7);
+
+    Report report(figures);
+    std::cout << "# virozaz against dialog, whiptail and the floor: " << args.rounds
+              << " rounds\n\n";
+    screen_changes(report);
+    first_frames(report, args);
+    cpu_and_calls(report);
+    update_times(report);
+    slow_line(report);
+    memory(report, args);
+    scale(report, figures, paths, pages, lines, records);
+    std::cout << "## Targets\n\n";
+    for (const std::string& t : report.targets()) std::cout << t << "\n";
   } catch (const std::exception& e) {
     std::cerr << "virozaz_bench: " << e.what() << "\n";
     status = 1;
   }
-  fs::remove_all(setup.scratch);
+  fs::remove_all(scratch_template);
   return status;
 }

@@ -8,7 +8,7 @@
 namespace bench {
 
 struct ByteBreakdown {
-  std::size_t glyphs = 0;  // printed characters, UTF-8 bytes counted
+  std::size_t glyphs = 0;  // printed characters, UTF-8 bytes counted, and REP
   std::size_t sgr = 0;     // attribute changes (CSI ... m)
   std::size_t motion = 0;  // cursor moves: CUP, CHA, VPA, relative moves, CR, BS, LF
   std::size_t erase = 0;   // ECH, EL, ED

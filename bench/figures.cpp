@@ -3,7 +3,8 @@
 #include <algorithm>
 #include <stdexcept>
 
-#include "bench/least_repaint.h"
+#include "bench/breakdown.h"
+#include "bench/floor_repaint.h"
 
 namespace bench {
 
@@ -20,43 +21,50 @@ const std::vector<double>& Figures::samples(const std::string& name) const {
   return it->second;
 }
 
-std::vector<std::string> Figures::names_after(const std::string& prefix) const {
-  std::vector<std::string> names;
-  for (auto it = samples_.lower_bound(prefix); it != samples_.end() && it->first.starts_with(prefix); ++it) {
-    names.push_back(it->first.substr(prefix.size()));
-  }
-  return names;
+double microseconds(Clock::duration d) {
+  return std::chrono::duration<double, std::micro>(d).count();
 }
 
-void record_resident(Figures& figures, const std::string& prefix, const Session& session) {
-  for (const auto& [mapping, kib] : session.resident_by_mapping()) figures.add(prefix + mapping, static_cast<double>(kib));
+std::string floor_of(const Session& session, const Reaction& reaction, const Capabilities& caps,
+                     FloorStart start) {
+  std::unique_ptr<Replica> terminal = session.replay(reaction.offset);
+  const Snapshot real = terminal->snapshot();
+  std::string prefix;
+  if (real.alternate != reaction.after.alternate) {
+    prefix = reaction.after.alternate ? caps.smcup : caps.rmcup;
+    terminal->feed(prefix);
+  }
+  Snapshot before = terminal->snapshot();
+  // The emulator brings the cursor's visibility back with the screen; terminals such as
+  // xterm keep it, so the floor may not count on it.
+  before.cursor_visible = real.cursor_visible;
+  before.cursor_shape = real.cursor_shape;
+  const bool known = start == FloorStart::screen || !prefix.empty();
+  const std::string floor =
+      prefix +
+      floor_repaint(known ? Start{&before, terminal->pen()} : Start{}, reaction.after, caps);
+  std::unique_ptr<Replica> replay = session.replay(reaction.offset);
+  replay->feed(floor);
+  const std::string difference = first_difference(replay->snapshot(), reaction.after);
+  if (!difference.empty())
+    throw std::runtime_error("the floor does not give the frame: " + difference);
+  return floor;
 }
 
-double microseconds(Clock::duration d) { return std::chrono::duration<double, std::micro>(d).count(); }
-
-void record_key(Figures& figures, const std::string& name, const Session& session, const Reaction& reaction) {
-  const std::string least = least_repaint(reaction.before, reaction.pen_before, reaction.after);
-  Replica replay(reaction.after.rows, reaction.after.cols);
-  replay.feed(std::string_view(session.output()).substr(0, reaction.offset));
-  replay.feed(least);
-  const Snapshot repainted = replay.snapshot();
-  if (repainted.cells != reaction.after.cells || repainted.cursor != reaction.after.cursor ||
-      repainted.cursor_visible != reaction.after.cursor_visible) {
-    throw std::runtime_error("the least repaint of " + name + " does not give the screen after the key");
-  }
+void record_change(Figures& figures, const std::string& name, const Session& session,
+                   const Reaction& reaction, const Capabilities& caps, FloorStart start) {
+  const std::string floor = floor_of(session, reaction, caps, start);
   const ByteBreakdown b = break_down(reaction.bytes);
   figures.add(name + ".bytes", static_cast<double>(reaction.bytes.size()));
-  figures.add(name + ".changed", changed_cells(reaction.before, reaction.after));
-  figures.add(name + ".least", static_cast<double>(least.size()));
+  figures.add(name + ".floor", static_cast<double>(floor.size()));
   figures.add(name + ".first_us", microseconds(reaction.first_byte));
   figures.add(name + ".last_us", microseconds(reaction.last_byte));
+  figures.add(name + ".final_us", microseconds(reaction.final_frame));
   figures.add(name + ".glyphs", static_cast<double>(b.glyphs));
   figures.add(name + ".sgr", static_cast<double>(b.sgr));
   figures.add(name + ".motion", static_cast<double>(b.motion));
   figures.add(name + ".erase", static_cast<double>(b.erase));
   figures.add(name + ".other", static_cast<double>(b.other));
-  figures.add(name + ".trailing", static_cast<double>(b.trailing_reset));
-  figures.add(name + ".least_glyphs", static_cast<double>(break_down(least).glyphs));
 }
 
 }  // namespace bench

@@ -1,11 +1,12 @@
-// Samples gathered over the rounds, by name, and their medians.
+// Samples gathered over the rounds, by name, and their medians; and the recording of a
+// screen change with its floor.
 #pragma once
 
 #include <map>
 #include <string>
 #include <vector>
 
-#include "bench/breakdown.h"
+#include "bench/capabilities.h"
 #include "bench/session.h"
 
 namespace bench {
@@ -16,8 +17,6 @@ class Figures {
   bool has(const std::string& name) const { return samples_.contains(name); }
   double median(const std::string& name) const;
   const std::vector<double>& samples(const std::string& name) const;
-  // The names that begin with `prefix`, without it.
-  std::vector<std::string> names_after(const std::string& prefix) const;
 
  private:
   std::map<std::string, std::vector<double>> samples_;
@@ -25,12 +24,20 @@ class Figures {
 
 double microseconds(Clock::duration d);
 
-// Adds the session's resident memory by mapping under `prefix` + mapping name.
-void record_resident(Figures& figures, const std::string& prefix, const Session& session);
+// Where the floor of a change starts: from what the terminal shows, or from nothing
+// known (a full redraw after a resize or SIGCONT, when anything may have drawn on the
+// terminal meanwhile). Either way a switch between the normal and the alternate screen
+// is part of the floor, as terminfo's smcup or rmcup, and leaves a known screen.
+enum class FloorStart { screen, nothing };
 
-// Records one key's update under `name`: bytes, changed cells, least bytes, times and
-// where the bytes went. Throws when the least repaint, replayed on the screen before
-// the key, does not give the screen after it.
-void record_key(Figures& figures, const std::string& name, const Session& session, const Reaction& reaction);
+// The floor of the change that `reaction` made, proven: throws unless the floor, replayed
+// on the terminal's real state before the change, gives the look the change gave.
+std::string floor_of(const Session& session, const Reaction& reaction, const Capabilities& caps,
+                     FloorStart start = FloorStart::screen);
+
+// Records a change under `name`: bytes, floor, times, and where the bytes went.
+void record_change(Figures& figures, const std::string& name, const Session& session,
+                   const Reaction& reaction, const Capabilities& caps,
+                   FloorStart start = FloorStart::screen);
 
 }  // namespace bench

@@ -28,7 +28,8 @@ constexpr std::string_view kHeader = "*I\r\n";
 
 }  // namespace
 
-std::filesystem::path demo_tree(const std::filesystem::path& source_dir, const std::filesystem::path& binary_dir,
+std::filesystem::path demo_tree(const std::filesystem::path& source_dir,
+                                const std::filesystem::path& binary_dir,
                                 const std::filesystem::path& to) {
   namespace fs = std::filesystem;
   fs::remove_all(to);
@@ -46,7 +47,8 @@ std::string index_scan_help(int records) {
   out.reserve(static_cast<std::size_t>(text_offset) + 64);
   for (int i = 0; i < records - 1; ++i) {
     // Numbers 2..32001, never the 1 that is looked up.
-    put_record(out, static_cast<std::int16_t>(2 + i % 32000), "Decoy " + std::to_string(i), text_offset);
+    put_record(out, static_cast<std::int16_t>(2 + i % 32000), "Decoy " + std::to_string(i),
+               text_offset);
   }
   put_record(out, 1, "Found", text_offset);
   put_record(out, 0, "", -1);
@@ -69,10 +71,28 @@ std::string paged_help(int pages) {
       out += kCrLf;
     }
     for (int line = 0; line < kLinesPerPage - 1; ++line) {
-      out += "Page " + std::to_string(p) + ", line " + std::to_string(line) + ": a line of help text to read.";
+      out += "Page " + std::to_string(p) + ", line " + std::to_string(line) +
+             ": a line of help text to read.";
       out += kCrLf;
     }
     out += end_of_page(p);
+    out += kCrLf;
+  }
+  out += "*E";
+  out += kCrLf;
+  return out;
+}
+
+std::string long_page_line(int line) {
+  return "Line " + std::to_string(line) + " of one long page.";
+}
+
+std::string long_page_help(int lines) {
+  std::string out(kHeader);
+  put_record(out, 1, "Long", static_cast<std::int32_t>(kHeader.size() + 2 * kRecordBytes));
+  put_record(out, 0, "", -1);
+  for (int line = 0; line < lines; ++line) {
+    out += long_page_line(line);
     out += kCrLf;
   }
   out += "*E";

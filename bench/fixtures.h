@@ -9,7 +9,8 @@ namespace bench {
 
 // Copies share/demo with the supplied template and help file into `to`; returns the
 // working directory to start in (its ZEB folder). `to` becomes drive C.
-std::filesystem::path demo_tree(const std::filesystem::path& source_dir, const std::filesystem::path& binary_dir,
+std::filesystem::path demo_tree(const std::filesystem::path& source_dir,
+                                const std::filesystem::path& binary_dir,
                                 const std::filesystem::path& to);
 
 // A help file with `records` index records of which only the last is category 1; its
@@ -21,6 +22,10 @@ std::string index_scan_help(int records);
 // p reads end_of_page(p).
 std::string paged_help(int pages);
 std::string end_of_page(int page);
+
+// A help file whose category 1 is one page of `lines` lines; line i reads long_page_line(i).
+std::string long_page_help(int lines);
+std::string long_page_line(int line);
 
 void write_file(const std::filesystem::path& path, const std::string& bytes);
 

@@ -17,20 +17,33 @@ struct Replica::Emulator {
   VTerm* vt = nullptr;
   VTermScreen* screen = nullptr;
   bool cursor_visible = true;
+  bool alternate = false;
+  CursorShape shape = CursorShape::block;
   std::string sent;  // what the keyboard side produced
 
   Emulator(int rows, int cols) {
     vt = vterm_new(rows, cols);
     vterm_set_utf8(vt, 1);
     vterm_output_set_callback(
-        vt, [](const char* s, size_t len, void* user) { static_cast<Emulator*>(user)->sent.append(s, len); }, this);
+        vt,
+        [](const char* s, size_t len, void* user) {
+          static_cast<Emulator*>(user)->sent.append(s, len);
+        },
+        this);
     screen = vterm_obtain_screen(vt);
     static const VTermScreenCallbacks callbacks = {
         nullptr,
         nullptr,
         nullptr,
         [](VTermProp prop, VTermValue* val, void* user) {
-          if (prop == VTERM_PROP_CURSORVISIBLE) static_cast<Emulator*>(user)->cursor_visible = val->boolean != 0;
+          auto* self = static_cast<Emulator*>(user);
+          if (prop == VTERM_PROP_CURSORVISIBLE) self->cursor_visible = val->boolean != 0;
+          if (prop == VTERM_PROP_ALTSCREEN) self->alternate = val->boolean != 0;
+          if (prop == VTERM_PROP_CURSORSHAPE) {
+            self->shape = val->number == VTERM_PROP_CURSORSHAPE_UNDERLINE  ? CursorShape::underline
+                          : val->number == VTERM_PROP_CURSORSHAPE_BAR_LEFT ? CursorShape::bar
+                                                                           : CursorShape::block;
+          }
           return 1;
         },
         nullptr,
@@ -56,6 +69,8 @@ void Replica::feed(std::string_view bytes) {
   vterm_screen_flush_damage(emulator_->screen);
 }
 
+void Replica::resize(int rows, int cols) { vterm_set_size(emulator_->vt, rows, cols); }
+
 Snapshot Replica::snapshot() const {
   Snapshot s;
   vterm_get_size(emulator_->vt, &s.rows, &s.cols);
@@ -80,6 +95,8 @@ Snapshot Replica::snapshot() const {
   vterm_state_get_cursorpos(vterm_obtain_state(emulator_->vt), &pos);
   s.cursor = {pos.row, pos.col};
   s.cursor_visible = emulator_->cursor_visible;
+  s.cursor_shape = emulator_->shape;
+  s.alternate = emulator_->alternate;
   return s;
 }
 
@@ -104,11 +121,27 @@ Pen Replica::pen() const {
 std::string Replica::key_bytes(Key key) {
   VTermKey k = VTERM_KEY_NONE;
   switch (key) {
-    case Key::enter: k = VTERM_KEY_ENTER; break;
-    case Key::escape: k = VTERM_KEY_ESCAPE; break;
-    case Key::down: k = VTERM_KEY_DOWN; break;
-    case Key::f1: k = static_cast<VTermKey>(VTERM_KEY_FUNCTION(1)); break;
-    case Key::page_down: k = VTERM_KEY_PAGEDOWN; break;
+    case Key::enter:
+      k = VTERM_KEY_ENTER;
+      break;
+    case Key::escape:
+      k = VTERM_KEY_ESCAPE;
+      break;
+    case Key::down:
+      k = VTERM_KEY_DOWN;
+      break;
+    case Key::up:
+      k = VTERM_KEY_UP;
+      break;
+    case Key::tab:
+      k = VTERM_KEY_TAB;
+      break;
+    case Key::f1:
+      k = static_cast<VTermKey>(VTERM_KEY_FUNCTION(1));
+      break;
+    case Key::page_down:
+      k = VTERM_KEY_PAGEDOWN;
+      break;
   }
   emulator_->sent.clear();
   vterm_keyboard_key(emulator_->vt, k, VTERM_MOD_NONE);

@@ -33,18 +33,25 @@ struct Position {
   friend bool operator==(const Position&, const Position&) = default;
 };
 
-// What a repaint has to reproduce: every cell, where the cursor stands, whether it shows.
+enum class CursorShape { block, underline, bar };
+
+// What a repaint has to reproduce: every cell, where the cursor stands, whether and how
+// it shows, and which of the two screens is up.
 struct Snapshot {
   int rows = 0, cols = 0;
   std::vector<Cell> cells;  // row-major
   Position cursor;
   bool cursor_visible = true;
-  const Cell& at(int row, int col) const { return cells[static_cast<std::size_t>(row * cols + col)]; }
+  CursorShape cursor_shape = CursorShape::block;
+  bool alternate = false;
+  const Cell& at(int row, int col) const {
+    return cells[static_cast<std::size_t>(row * cols + col)];
+  }
   friend bool operator==(const Snapshot&, const Snapshot&) = default;
 };
 
 // Keys whose bytes depend on the terminal's modes (cursor keys in application mode).
-enum class Key { enter, escape, down, f1, page_down };
+enum class Key { enter, escape, down, up, tab, f1, page_down };
 
 class Replica {
  public:
@@ -54,6 +61,8 @@ class Replica {
   Replica& operator=(const Replica&) = delete;
 
   void feed(std::string_view bytes);
+  // The window changed size, as the terminal's own emulator does on a resize.
+  void resize(int rows, int cols);
   Snapshot snapshot() const;
   // The attributes a glyph written now would get.
   Pen pen() const;

@@ -1,5 +1,7 @@
 #include "bench/workloads.h"
 
+#include <signal.h>
+
 #include <stdexcept>
 
 #include "bench/fixtures.h"
@@ -13,8 +15,20 @@ constexpr std::string_view kMenuHeading = "MAIN CONFIGURATION MENU";
 constexpr std::string_view kSaveQuestion = "Save Configuration?";
 constexpr int kKeysPerKind = 5;
 
-// Both programs get the same environment: a UTF-8 xterm, no user settings (an empty
-// HOME, so no .dialogrc), the drive mapping that only virozaz reads.
+Launch launch(const Setup& setup, const std::string& binary, const fs::path& work,
+              const fs::path& drive_c) {
+  return Launch{binary, {}, work.string(), environment(setup, drive_c), setup.tool("rss_exec")};
+}
+
+void record_memory(Figures& figures, const std::string& name, const Memory& m) {
+  figures.add(name + ".hwm_kb", static_cast<double>(m.hwm));
+  figures.add(name + ".pss_kb", static_cast<double>(m.pss));
+  figures.add(name + ".private_dirty_kb", static_cast<double>(m.private_dirty));
+  figures.add(name + ".rss_kb", static_cast<double>(m.rss));
+}
+
+}  // namespace
+
 std::vector<std::string> environment(const Setup& setup, const fs::path& drive_c) {
   const fs::path home = setup.scratch / "home";
   fs::create_directories(home);
@@ -30,169 +44,104 @@ fs::path fresh(const fs::path& dir) {
   return dir;
 }
 
-std::string rss_exec(const Setup& setup) { return (setup.binary_dir / "bench/rss_exec").string(); }
-
 void expect_text(Session& s, int row, std::string_view text) {
   if (!s.terminal().wait_for_text(row, text, std::chrono::milliseconds(5000))) {
-    throw std::runtime_error("row " + std::to_string(row) + " never showed \"" + std::string(text) + "\"; it shows \"" +
-                             s.terminal().row_text(row) + "\"");
+    throw std::runtime_error("row " + std::to_string(row) + " never showed \"" + std::string(text) +
+                             "\"; it shows \"" + s.terminal().row_text(row) + "\"");
   }
 }
 
-// From the start to the main menu: the welcome, then the discovery's box.
-void to_main_menu(Session& s) {
-  s.press(Key::enter);
-  s.press(Key::enter);
-  expect_text(s, 3, kMenuHeading);
+Launch virozaz_launch(const Setup& setup, const fs::path& work, const fs::path& drive_c) {
+  return launch(setup, setup.virozaz, work, drive_c);
 }
 
-// ESC in the main menu, Enter on the exit's logon warnings, if any, and "no" to the
-// save question.
-Reaction leave(Session& s) {
-  Reaction esc = s.press(Key::escape);
-  for (int box = 0; box < 4; ++box) {
-    if (s.terminal().row_text(11).find(kSaveQuestion) != std::string::npos) {
-      s.press("n");
-      return esc;
-    }
-    if (s.terminal().row_text(9).find("[Warning!!!]") == std::string::npos) break;
-    s.press(Key::enter);
-  }
-  throw std::runtime_error("no save question after ESC in the main menu");
-}
-
-// The About text as the About box lays it out, for dialog's help text box.
-constexpr std::string_view kAboutLines =
-    "ZEB322 contains several features that are designed  to make the\n"
-    "setup easier and the data collection more reliable.  This  program,\n"
-    "VIROZAZ, builds the configuration file (ZEB.CNF) and the startup\n"
-    "file (ZEBRUN.BAT) by searching the system directories and by\n"
-    "prompting  the user for information.  In addition to this feature, a\n"
-    "program  ZADIRU is available to restart ZEB from a checkpoint if it\n"
-    "terminates  prior to collecting all of the quotes.  Market Close and\n"
-    "Market Update  information may now be selected by page (See ZEB.DOC\n"
-    "file). And finally,  there is a vacation mode of operation that\n"
-    "provides for extended periods  of unattended downloading.\n";
-
-// The welcome window's text; dialog turns the two characters \n into line breaks.
-constexpr std::string_view kWelcome =
-    "Zebquote Utility\\nConfiguration and Setup Program\\n\\nWelcome to the ZEB installation and "
-    "configuration  utility.  This program is provided as a convenient method of setting up  your "
-    "configuration file, ZEB.CNF, and various other files needed to get  started with ZEB.  The program "
-    "contains context sensitive help text  which is available any time the <F1> Help indicator is "
-    "displayed in the lower left corner of the screen.\\n\\n      Press any key  to continue with the "
-    "configuration.";
-
-}  // namespace
-
-void virozaz_round(const Setup& setup, Figures& figures) {
-  const fs::path root = fresh(setup.scratch / "virozaz");
-  const fs::path work = demo_tree(setup.source_dir, setup.binary_dir, root);
-  Session s({setup.virozaz, {}, work.string(), environment(setup, root)}, rss_exec(setup),
-            root.string());
-  figures.add("virozaz.first_frame_us", microseconds(s.first_frame()));
-  to_main_menu(s);
-  for (int i = 0; i < kKeysPerKind; ++i) record_key(figures, "virozaz.down", s, s.press(Key::down));
-  record_key(figures, "virozaz.box_open", s, s.press("a"));
-  expect_text(s, 5, "[Zebquote]");
-  record_key(figures, "virozaz.box_close", s, s.press(Key::enter));
-  expect_text(s, 3, kMenuHeading);
-  s.press("s");
-  expect_text(s, 2, "ZEB Startup Parameters");
-  for (int i = 0; i < kKeysPerKind; ++i) record_key(figures, "virozaz.type", s, s.press("x"));
-  s.press(Key::escape);
-  expect_text(s, 3, kMenuHeading);
-  record_resident(figures, "virozaz.resident.", s);
-  figures.add("virozaz.esc_us", microseconds(leave(s).first_byte));
-  figures.add("virozaz.maxrss_kb", static_cast<double>(s.finish()));
-}
-
-void dialog_round(const Setup& setup, Figures& figures) {
-  const fs::path dir = fresh(setup.scratch / "dialog");
-  const fs::path about = dir / "about.txt";
-  write_file(about, std::string(kAboutLines));
-  const std::vector<std::string> env = environment(setup, dir);
-  const auto launch = [&](std::vector<std::string> args) {
-    return Launch{setup.dialog, std::move(args), dir.string(), env};
-  };
-  {
-    Session s(launch({"--title", "[VIROZAZ]", "--msgbox", std::string(kWelcome), "16", "71"}), rss_exec(setup),
-              dir.string());
-    figures.add("dialog.msgbox.first_frame_us", microseconds(s.first_frame()));
-    s.press(Key::enter);
-    figures.add("dialog.msgbox.maxrss_kb", static_cast<double>(s.finish()));
-  }
-  {
-    Session s(launch({"--no-tags", "--hfile", about.string(), "--menu", std::string(kMenuHeading), "15", "71", "6",
-                      "V", "View ZEB Parameter File", "S", "Change Startup Parameters", "Z",
-                      "Change ZEB Configuration", "U", "Update Parameter Files", "A", "About ZEB ", "Q", "Quit"}),
-              rss_exec(setup), dir.string());
-    figures.add("dialog.menu.first_frame_us", microseconds(s.first_frame()));
-    for (int i = 0; i < kKeysPerKind; ++i) record_key(figures, "dialog.down", s, s.press(Key::down));
-    record_key(figures, "dialog.box_open", s, s.press(Key::f1));
-    record_key(figures, "dialog.box_close", s, s.press(Key::enter));
-    record_resident(figures, "dialog.resident.", s);
-    figures.add("dialog.esc_us", microseconds(s.press(Key::escape).first_byte));
-    figures.add("dialog.menu.maxrss_kb", static_cast<double>(s.finish()));
-  }
-  {
-    Session s(launch({"--inputbox", "PRODIGY PATH", "8", "40", "C:\\PRODIGY"}), rss_exec(setup), dir.string());
-    figures.add("dialog.inputbox.first_frame_us", microseconds(s.first_frame()));
-    for (int i = 0; i < kKeysPerKind; ++i) record_key(figures, "dialog.type", s, s.press("x"));
-    s.press(Key::enter);
-    figures.add("dialog.inputbox.maxrss_kb", static_cast<double>(s.finish()));
-  }
-}
-
-namespace {
-
-// virozaz started in the root of a drive that holds only `help`: no Prodigy, so the
-// discovery's warning box comes before the main menu.
-std::unique_ptr<Session> help_session(const Setup& setup, const std::string& help) {
-  const fs::path root = fresh(setup.scratch / "scale");
-  write_file(root / "VIROZAZ.HLP", help);
-  auto s = std::make_unique<Session>(
-      Launch{setup.virozaz, {}, root.string(), environment(setup, root)}, rss_exec(setup),
-      root.string());
+std::unique_ptr<Session> virozaz_in_menu(const Launch& l, const fs::path& scratch) {
+  auto s = std::make_unique<Session>(l, scratch.string());
   s->first_frame();
-  to_main_menu(*s);
+  // The welcome, then the discovery's box.
+  s->press(Key::enter);
+  s->press(Key::enter);
+  expect_text(*s, 3, kMenuHeading);
   return s;
 }
 
-constexpr int kHelpFirstRow = 4;
-constexpr int kHelpLastRow = 20;
-
-}  // namespace
-
-void scale_index(const Setup& setup, Figures& figures, int records, int repeats) {
-  auto s = help_session(setup, index_scan_help(records));
-  const auto shown = [](const e2e::Terminal& t) {
-    return t.row_text(kHelpFirstRow).find(kIndexScanText) != std::string::npos;
+Floors virozaz_round(const Setup& setup, Figures& figures) {
+  Floors floors;
+  const fs::path root = fresh(setup.scratch / "virozaz");
+  const fs::path work = demo_tree(setup.source_dir, setup.binary_dir, root);
+  Session s(launch(setup, setup.virozaz, work, root), root.string());
+  const auto change = [&](const std::string& name, const Reaction& r,
+                          FloorStart start = FloorStart::screen) {
+    record_change(figures, "virozaz." + name, s, r, setup.caps, start);
   };
-  for (int i = 0; i < repeats; ++i) {
-    figures.add("scale.index." + std::to_string(records) + "_us",
-                microseconds(s->press_until(Key::f1, shown).last_byte));
-    s->press(Key::escape);
+  const Reaction first = s.first_frame();
+  change("first_frame", first);
+  figures.add("virozaz.first_frame_us", microseconds(first.final_frame));
+  floors.first_frame = floor_of(s, first, setup.caps);
+  record_memory(figures, "virozaz.memory", s.memory());
+
+  change("welcome_to_discovery", s.press(Key::enter));
+  expect_text(s, 13, "Press Any Key To Continue");
+  change("discovery_to_menu", s.press(Key::enter));
+  expect_text(s, 3, kMenuHeading);
+  for (int i = 0; i < kKeysPerKind; ++i) {
+    const Reaction down = s.press(Key::down);
+    change("down", down);
+    if (i == 0) floors.down = floor_of(s, down, setup.caps);
   }
-  leave(*s);
-  s->finish();
+
+  change("about_open", s.press("a"));
+  expect_text(s, 5, "[Zebquote]");
+  change("about_close", s.press(Key::enter));
+  expect_text(s, 3, kMenuHeading);
+  change("view_open", s.press("v"));
+  expect_text(s, 2, "[ZEB Parameter File]");
+  change("view_close", s.press(Key::enter));
+  expect_text(s, 3, kMenuHeading);
+  change("help_open", s.press(Key::f1));
+  change("help_close", s.press(Key::escape));
+  expect_text(s, 3, kMenuHeading);
+
+  change("sigcont", s.react_to([&] { s.signal_program(SIGCONT); }), FloorStart::nothing);
+  change("resize_grow", s.react_to([&] { s.resize(30, 100); }), FloorStart::nothing);
+  change("resize", s.react_to([&] { s.resize(25, 80); }), FloorStart::nothing);
+  const Reaction suspend = s.react_to([&] { s.signal_program(SIGTSTP); });
+  change("suspend", suspend);
+  if (suspend.after.alternate) throw std::runtime_error("SIGTSTP did not give the terminal back");
+  change("resume", s.react_to([&] { s.signal_program(SIGCONT); }));
+  expect_text(s, 3, kMenuHeading);
+
+  change("form_open", s.press("s"));
+  expect_text(s, 2, "ZEB Startup Parameters");
+  for (int i = 0; i < kKeysPerKind; ++i) change("type", s.press("x"));
+  for (int i = 0; i < kKeysPerKind; ++i) change("field", s.press(Key::tab));
+  change("form_close", s.press(Key::escape));
+  expect_text(s, 3, kMenuHeading);
+
+  // ESC in the main menu: the exit's logon warnings, if any, then the save question.
+  const Reaction esc = s.press(Key::escape);
+  figures.add("virozaz.esc_us", microseconds(esc.first_byte));
+  for (int box = 0; box < 4 && s.terminal().row_text(11).find(kSaveQuestion) == std::string::npos;
+       ++box) {
+    if (s.terminal().row_text(9).find("[Warning!!!]") == std::string::npos) break;
+    s.press(Key::enter);
+  }
+  if (s.terminal().row_text(11).find(kSaveQuestion) == std::string::npos) {
+    throw std::runtime_error("no save question after ESC in the main menu");
+  }
+  change("yes_no", esc);
+  change("exit", s.press("n"));
+  figures.add("virozaz.maxrss_kb", static_cast<double>(s.finish()));
+  return floors;
 }
 
-void scale_pages(const Setup& setup, Figures& figures, int pages) {
-  auto s = help_session(setup, paged_help(pages));
-  const auto page_shown = [](int page) {
-    return [text = end_of_page(page)](const e2e::Terminal& t) {
-      return t.row_text(kHelpLastRow).find(text) != std::string::npos;
-    };
-  };
-  s->press_until(Key::f1, page_shown(0));
-  for (int page = 1; page < pages; ++page) {
-    figures.add("scale.pages." + std::to_string(pages) + "_us",
-                microseconds(s->press_until(Key::page_down, page_shown(page)).last_byte));
-  }
-  s->press(Key::escape);
-  leave(*s);
-  s->finish();
+void virozaz_build_round(const Setup& setup, const std::string& label, const std::string& binary,
+                         Figures& figures) {
+  const fs::path root = fresh(setup.scratch / "build");
+  const fs::path work = demo_tree(setup.source_dir, setup.binary_dir, root);
+  Session s(launch(setup, binary, work, root), root.string());
+  figures.add(label + ".first_frame_us", microseconds(s.first_frame().final_frame));
+  record_memory(figures, label + ".memory", s.memory());
 }
 
 }  // namespace bench

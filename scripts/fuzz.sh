@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds every fuzz target with clang (libFuzzer, ASan, UBSan) and runs each on a copy
-# of its seed corpus for FUZZ_SECONDS. Fails on any finding; prints the executions.
+# of its seed corpus for FUZZ_SECONDS, one target at a time, building with JOBS jobs.
+# Fails on any finding; prints the executions.
 set -euo pipefail
 build=${1:-build-fuzz}
 seconds=${FUZZ_SECONDS:-30}
@@ -8,7 +9,7 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
 CC=clang CXX=clang++ cmake -S . -B "$build" -DVIROZAZ_FUZZ=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DVIROZAZ_WERROR="${WERROR:-OFF}" >/dev/null
-cmake --build "$build" -j "$(nproc)" --target fuzz_all
+cmake --build "$build" -j "${JOBS:-$(nproc)}" --target fuzz_all
 failed=0
 while read -r binary corpus; do
   [ -n "$binary" ] || continue

@@ -4,6 +4,7 @@
 #include <string_view>
 #include <vector>
 
+#include "app/program_exit.h"
 #include "discovery/prodigy.h"
 #include "params/batch_template.h"
 #include "params/param_file.h"
@@ -147,7 +148,7 @@ CheckReport check_report(const platform::dos::HostEnvironment& env) {
 int run_check(const platform::dos::HostEnvironment& env) {
   const CheckReport report = check_report(env);
   if (!report.setup_error.empty()) {
-    std::fprintf(stderr, "virozaz: %s\n", report.setup_error.c_str());
+    print_error(report.setup_error);
     return 1;
   }
   std::fputs(report.text.c_str(), stdout);

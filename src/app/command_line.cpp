@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "app/check.h"
+#include "app/program_exit.h"
 #include "platform/dos/host_setup.h"
 #include "platform/printable.h"
 #include "virozaz_version.h"
@@ -69,7 +70,8 @@ std::string version_text() { return std::string("virozaz ") + virozaz::kVersion 
 std::optional<int> run_command_line(int argc, const char* const* argv) {
   const platform::Result<Command> command = parse_command_line(argc, argv);
   if (!command) {
-    std::fprintf(stderr, "virozaz: %s\nTry \"virozaz --help\".\n", command.error().c_str());
+    print_error(command.error());
+    std::fputs("Try \"virozaz --help\".\n", stderr);
     return kUsageError;
   }
   switch (*command) {
@@ -85,7 +87,7 @@ std::optional<int> run_command_line(int argc, const char* const* argv) {
       const platform::Result<platform::dos::HostEnvironment> env =
           platform::dos::HostEnvironment::of_this_process();
       if (!env) {
-        std::fprintf(stderr, "virozaz: %s\n", env.error().c_str());
+        print_error(env.error());
         return 1;
       }
       return run_check(*env);

@@ -20,6 +20,14 @@ constexpr std::string_view kPressAnyKey = "Press Any Key To Continue\n";
 constexpr std::string_view kNotFound =
     "VIROZAZ could not locate the Prodigy Directory.  Check all configuration entries carefully "
     "before running ZEB.";
+constexpr std::string_view kCnfUnreadable =
+    "ZEB.CNF exists but cannot be read.  The built-in values are shown; saving replaces the "
+    "file.";
+constexpr std::string_view kZebPathTooLong =
+    "The current directory is too long for ZEB_PATH (63 characters at most); ZEB_PATH keeps "
+    "its old value.";
+constexpr std::string_view kZebPathMissing =
+    "ZEB.CNF has no ZEB_PATH line, so the current directory could not be written into it.";
 constexpr std::string_view kSaving = "Saving Parameter Files\n";
 constexpr std::string_view kSaveQuestion = "Save Configuration? ";
 constexpr std::string_view kHelpFileName = "VIROZAZ.HLP";
@@ -29,8 +37,8 @@ constexpr std::uint8_t kHelpColour = 0x4F;
 
 Program::Program(platform::Keyboard& keyboard, platform::Display& display,
                  const platform::dos::Dos& dos)
-    : dos_(dos),
-      keyboard_(keyboard),
+    : keyboard_(keyboard),
+      dos_(dos),
       kit_(keyboard, display, help_),
       boxes_(kit_),
       viewer_(kit_, dos, help::make_definition(std::string(kHelpFileName), platform::key::kF1,
@@ -43,8 +51,8 @@ void Program::run() {
   const auto& c = saved_screen_.cursor;
   show_welcome(boxes_, saved_screen_.at(c.row, c.col).attr);
   help::define_help(kit_, viewer_);
-  params::load_param_file(table_, dos_, saved_);
-  params::set_zeb_path(table_, dos_);
+  load_param_file();
+  set_zeb_path();
   discover_prodigy();
   main_menu(boxes_, {
                         [this] { view_parameter_file(boxes_, table_); },
@@ -58,7 +66,22 @@ void Program::run() {
   exit_save();
 }
 
+void Program::load_param_file() {
+  // Saying nothing would show the built-in values as if they were the file's.
+  if (params::load_param_file(table_, dos_, saved_) == params::LoadOutcome::unreadable)
+    boxes_.warning_box(kCnfUnreadable);
+}
+
+void Program::set_zeb_path() {
+  switch (params::set_zeb_path(table_, dos_)) {
+    case params::ZebPathOutcome::set: break;
+    case params::ZebPathOutcome::no_line: boxes_.warning_box(kZebPathMissing); break;
+    case params::ZebPathOutcome::too_long: boxes_.warning_box(kZebPathTooLong); break;
+  }
+}
+
 void Program::discover_prodigy() {
+  kit_.present();  // the search can take a while: the welcome window is gone by then
   const auto interrupted = [this] { return keyboard_.interrupt_pending(); };
   auto found = discovery::locate_prodigy(dos_, table_, interrupted);
   if (!found) {
@@ -70,6 +93,7 @@ void Program::discover_prodigy() {
   kit::put_text(ws, "\n");
   kit::put_centred(ws, kAutoConfigHeading);
   kit::put_centred(ws, kPleaseWait);
+  kit_.present();  // shown while the import runs
   discovery::import_prodigy_account(dos_, table_, std::move(*found), interrupted);
   ws.win().clear(ws.win().text_attr);
   kit::put_centred(ws, kAutoConfigDone);
@@ -87,13 +111,21 @@ void Program::update_param_files() {
   boxes_.open_progress_box();
   kit::put_text(ws, "\n");
   kit::put_centred(ws, kSaving);
-  const auto result = params::write_param_files(dos_, table_, status_);
-  if (result.all_written()) {
+  kit_.present();  // shown while the files are written
+  const auto result = params::write_param_files(dos_, table_, status_,
+                                                [this] { return keyboard_.interrupt_pending(); });
+  if (result.saved()) {
     status_.clear_changed();
     params::record_line_sums(table_, saved_);
   }
   kit::put_centred(ws, kPressAnyKey);
-  kit_.keys.wait_for_key();
+  // The Ctrl-C that stopped the update is read (with any key typed before it), not
+  // discarded with the keys typed ahead: the program then leaves as Ctrl-C asks.
+  if (result.stopped) {
+    while (!kit_.keys.leaving()) kit_.keys.read();
+  } else {
+    kit_.keys.wait_for_key();
+  }
   ws.close();
   boxes_.key_legend_bar(1);
   for (const std::string& warning : result.warnings()) boxes_.warning_box(warning);

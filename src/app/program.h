@@ -33,14 +33,16 @@ class Program {
   params::ParamTable& table() { return table_; }
 
  private:
+  void load_param_file();
+  void set_zeb_path();
   void discover_prodigy();
   void update_param_files();
   [[noreturn]] void exit_save();
   void check_logon_entries();
   [[noreturn]] void program_end();
 
+  platform::Keyboard& keyboard_;
   const platform::dos::Dos& dos_;
-  platform::Keyboard& keyboard_;  // asked during the discovery whether to stop early
   help::HelpCategories help_;
   kit::Kit kit_;
   boxes::Boxes boxes_;

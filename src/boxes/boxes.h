@@ -2,9 +2,11 @@
 // message box in its three uses (warning, yes/no question, progress) and the window
 // decoration. Each box closes the legend bar while it is up and afterwards makes the
 // caller's window the active one again, so any screen may call it from its window.
+// A left click on a legend of the bar is the key it names.
 #pragma once
 
 #include <string_view>
+#include <vector>
 
 #include "kit/kit.h"
 
@@ -33,6 +35,7 @@ class Boxes {
   // Shows the bar with `legend` right-aligned at its end (a form's accept legend).
   void add_accept_legend(std::string_view legend);
 
+  // The cursor is hidden while the box shows and comes back as it was.
   void warning_box(std::string_view text);
   // The answering key's character, upper-cased; Enter counts as 'Y'.
   char ask_yes_no(std::string_view question);
@@ -44,11 +47,23 @@ class Boxes {
   kit::Kit& kit() { return kit_; }
 
  private:
+  // Where a legend stands on the bar, and the key a click on it is.
+  struct Legend {
+    int first_col;
+    int last_col;
+    platform::KeyCode key;
+  };
+
   void open_message_box();
   void reactivate(int window);
+  // Notes the legend just printed on the bar, its blanks left out, when it was printed.
+  void note_legend(std::string_view printed, platform::KeyCode key);
+  platform::KeyCode legend_key(const platform::MouseEvent& e) const;
 
   kit::Kit& kit_;
   int bar_ = 0;
+  std::vector<Legend> legends_;
+  int legend_clicks_ = 0;  // the bar's claim on mouse keys while it is shown
 };
 
 }  // namespace boxes

@@ -13,6 +13,31 @@ KeyCode KeyReader::next_from_keyboard() {
   return keyboard_.read_key();
 }
 
+namespace {
+
+bool is_wheel(const platform::MouseEvent& e) {
+  return e.kind == platform::MouseEvent::Kind::wheel_up ||
+         e.kind == platform::MouseEvent::Kind::wheel_down;
+}
+
+bool is_right_press(const platform::MouseEvent& e) {
+  return e.kind == platform::MouseEvent::Kind::press &&
+         e.button == platform::MouseEvent::Button::right;
+}
+
+}  // namespace
+
+KeyCode KeyReader::key_for_mouse(const platform::MouseEvent& e) {
+  // The press has acted already; by now the screen under the release may be another.
+  if (e.kind == platform::MouseEvent::Kind::release) return 0;
+  for (auto it = mouse_keys_.rbegin(); it != mouse_keys_.rend(); ++it) {
+    if (const KeyCode k = it->second(e)) return k;
+  }
+  if (is_right_press(e)) return platform::key::kEsc;
+  mouse_ = e;
+  return platform::key::kMouse;
+}
+
 KeyCode KeyReader::read() {
   for (;;) {
     if (!pushed_.empty()) {
@@ -21,7 +46,11 @@ KeyCode KeyReader::read() {
       return k;
     }
     if (leaving_) return platform::key::kEsc;
-    const KeyCode k = next_from_keyboard();
+    KeyCode k = next_from_keyboard();
+    if (k == platform::key::kMouse) {
+      k = key_for_mouse(keyboard_.mouse_event());
+      if (k == 0) continue;
+    }
     if (k == platform::key::kCtrlC) {
       leaving_ = true;
       return platform::key::kEsc;
@@ -42,11 +71,27 @@ KeyCode KeyReader::read() {
   }
 }
 
-KeyCode KeyReader::read_direct() { return next_from_keyboard(); }
+KeyCode KeyReader::read_direct() {
+  for (;;) {
+    const KeyCode k = next_from_keyboard();
+    if (k != platform::key::kMouse) return k;
+    if (is_right_press(keyboard_.mouse_event())) return platform::key::kEsc;
+  }
+}
 
 void KeyReader::wait_for_key() {
   keyboard_.discard_typed_ahead();
-  read();
+  while (read() == platform::key::kMouse && is_wheel(mouse_)) {
+  }
+}
+
+int KeyReader::add_mouse_keys(MouseKeys keys) {
+  mouse_keys_.emplace_back(next_mouse_keys_id_, std::move(keys));
+  return next_mouse_keys_id_++;
+}
+
+void KeyReader::remove_mouse_keys(int id) {
+  std::erase_if(mouse_keys_, [id](const auto& entry) { return entry.first == id; });
 }
 
 void KeyReader::set_help(KeyCode hot_key, std::function<void()> viewer) {

@@ -45,6 +45,19 @@ int Menu::bar_width(const Kit& kit, std::size_t i) const {
   return width;
 }
 
+std::optional<std::size_t> Menu::item_at(Kit& kit, int row, int col) const {
+  const Window* w = kit.windows.find(window_);
+  if (!w || kit.windows.window_at(row, col) != window_) return std::nullopt;
+  const int r = row - w->first_row();
+  const int c = col - w->first_col();
+  if (r < 0 || r >= w->rows() || c < 0 || c >= w->cols()) return std::nullopt;
+  for (std::size_t i = 0; i < items_.size(); ++i) {
+    const MenuItem& item = items_[i];
+    if (item.row == r && c >= item.col && c < item.col + bar_width(kit, i)) return i;
+  }
+  return std::nullopt;
+}
+
 void Menu::draw_item(Kit& kit, std::size_t i, bool under_bar) const {
   Window* w = kit.windows.find(window_);
   if (!w) return;
@@ -187,6 +200,17 @@ int Menu::read(Kit& kit) {
         break;
       case platform::key::kEsc:
         return finish(0);
+      case platform::key::kMouse: {
+        using Kind = platform::MouseEvent::Kind;
+        const platform::MouseEvent& e = kit.keys.mouse();
+        if (e.kind == Kind::wheel_up || e.kind == Kind::wheel_down) {
+          move_bar(kit, vertical_neighbour(bar_, e.kind == Kind::wheel_down ? +1 : -1));
+        } else if (e.kind == Kind::press && e.button == platform::MouseEvent::Button::left) {
+          chosen = item_at(kit, e.row, e.col);
+          if (chosen) move_bar(kit, *chosen);
+        }
+        break;
+      }
       default:
         if (look_.hot_keys && platform::key::is_printable(k)) {
           const char c = upper(platform::key::char_of(k));

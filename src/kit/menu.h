@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -55,7 +56,9 @@ class Menu {
 
   // Opens the window (or lays the items over the active one), reads keys until an
   // item without action is chosen (its tag) or ESC (0), and closes the window; the
-  // window active before becomes active again.
+  // window active before becomes active again. A left click on an item chooses it as
+  // its hot key would, a wheel step moves the bar as Up or Down; clicks elsewhere do
+  // nothing.
   int read(Kit& kit);
 
   void name_next(int tag) { next_ = tag; }
@@ -69,6 +72,8 @@ class Menu {
   std::size_t row_neighbour(std::size_t from, int direction) const;
   int choose(Kit& kit, std::size_t i, bool& ends);
   int bar_width(const Kit& kit, std::size_t i) const;
+  // The item whose bar holds a screen cell where the menu's window shows.
+  std::optional<std::size_t> item_at(Kit& kit, int row, int col) const;
 
   MenuFrame frame_;
   std::vector<MenuItem> items_;

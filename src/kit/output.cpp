@@ -2,52 +2,24 @@
 
 #include <string>
 
+#include "kit/output_rules.h"
+
 namespace kit {
 namespace {
 
-void print_one(Windows& ws, Window& w, unsigned char c) {
-  switch (c) {
-    case '\n':
-      if (w.row >= w.rows()) {
-        w.scroll_up();
-        w.row = w.rows();
-      } else {
-        ++w.row;
-      }
-      w.col = 0;
-      return;
-    case '\r':
-      w.col = 0;
-      return;
-    case 7:
-      if (ws.on_beep) ws.on_beep();
-      return;
-    case '\b':
-      if (w.col > 0) {
-        --w.col;
-      } else if (w.row > 0) {
-        --w.row;
-        w.col = w.cols() - 1;
-      }
-      return;
-    case '\t':
-      w.col = (w.col / 8 + 1) * 8;
-      return;
-    default:
-      break;
+// Printing into the window itself.
+struct WindowSurface {
+  Windows& ws;
+  Window& w;
+  void scroll() { w.scroll_up(); }
+  // The rules put only inside the interior.
+  void put(int row, int col, unsigned char c) {
+    w.cell(w.first_row() + row, w.first_col() + col) = {c, w.text_attr};
   }
-  if (w.rows() == 0 || w.cols() == 0) return;
-  if (w.col >= w.cols()) {
-    w.col = 0;
-    ++w.row;
+  void beep() {
+    if (ws.on_beep) ws.on_beep();
   }
-  while (w.row >= w.rows()) {
-    w.scroll_up();
-    w.row = w.rows() - 1;
-  }
-  w.put(w.row, w.col, {c, w.text_attr});
-  ++w.col;
-}
+};
 
 }  // namespace
 
@@ -60,8 +32,16 @@ int shown_length(std::string_view text) {
 
 void put_text(Windows& ws, std::string_view text) {
   if (ws.active() == 0) return;
-  Window& w = ws.win();
-  for (char c : text) print_one(ws, w, static_cast<unsigned char>(c));
+  put_text(ws, ws.win(), text);
+}
+
+void put_text(Windows& ws, Window& w, std::string_view text) {
+  WindowSurface surface{ws, w};
+  const output_rules::Frame frame{w.rows(), w.cols(), w.wrap_when_full};
+  output_rules::Place at{w.row, w.col};
+  for (char c : text) output_rules::print(surface, frame, at, static_cast<unsigned char>(c));
+  w.row = at.row;
+  w.col = at.col;
 }
 
 void put_char(Windows& ws, char c) { put_text(ws, std::string_view(&c, 1)); }

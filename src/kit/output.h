@@ -15,6 +15,8 @@ namespace kit {
 // the last column moves to the next row, and one below the last row scrolls the
 // interior up and stays on the last row.
 void put_text(Windows& w, std::string_view text);
+// The same into a window of the stack that need not be the active one.
+void put_text(Windows& ws, Window& w, std::string_view text);
 void put_char(Windows& w, char c);
 
 // Start column (right - left - L) / 2, L counting characters above code 31; nothing

@@ -66,16 +66,22 @@ bool Window::put(int r, int c, Cell v) {
 const Cell& Window::interior(int r, int c) const { return cell(first_row() + r, first_col() + c); }
 
 void Window::clear(std::uint8_t attr) {
-  for (int r = 0; r < rows(); ++r)
-    for (int c = 0; c < cols(); ++c) put(r, c, {' ', attr});
+  if (cols() > 0)
+    for (int r = 0; r < rows(); ++r)
+      std::fill_n(&cell(first_row() + r, first_col()), cols(), Cell{' ', attr});
   row = 0;
   col = 0;
 }
 
 void Window::scroll_up() {
-  for (int r = 1; r < rows(); ++r)
-    for (int c = 0; c < cols(); ++c) put(r - 1, c, interior(r, c));
-  for (int c = 0; c < cols(); ++c) put(rows() - 1, c, {' ', text_attr});
+  // Row by row as whole runs: long help texts scroll once per line.
+  const int n = cols();
+  if (n == 0 || rows() == 0) return;
+  for (int r = 1; r < rows(); ++r) {
+    const Cell* from = &interior(r, 0);
+    std::copy(from, from + n, &cell(first_row() + r - 1, first_col()));
+  }
+  std::fill_n(&cell(first_row() + rows() - 1, first_col()), n, Cell{' ', text_attr});
 }
 
 Rect centred(int flags, Rect r) {
@@ -136,6 +142,14 @@ bool Windows::is_open(int handle) const {
                      [handle](const Window& w) { return w.handle() == handle; });
 }
 
+int Windows::window_at(int row, int col) const {
+  for (auto it = stack_.rbegin(); it != stack_.rend(); ++it) {
+    const Rect& r = it->rect();
+    if (row >= r.top && row <= r.bottom && col >= r.left && col <= r.right) return it->handle();
+  }
+  return 0;
+}
+
 Window& Windows::win() {
   assert(!stack_.empty());
   return stack_.back();
@@ -182,9 +196,13 @@ void Windows::compose(TextScreen& out) const {
   out = base_;
   for (const Window& w : stack_) {
     const Rect& r = w.rect();
-    for (int row = std::max(r.top, 0); row <= std::min(r.bottom, TextScreen::kRows - 1); ++row)
-      for (int c = std::max(r.left, 0); c <= std::min(r.right, TextScreen::kCols - 1); ++c)
-        out.at(row, c) = w.cell(row, c);
+    const int first = std::max(r.left, 0);
+    const int last = std::min(r.right, TextScreen::kCols - 1);
+    if (first <= last)
+      for (int row = std::max(r.top, 0); row <= std::min(r.bottom, TextScreen::kRows - 1); ++row) {
+        const Cell* from = &w.cell(row, first);
+        std::copy(from, from + (last - first + 1), &out.at(row, first));
+      }
     if (!w.shadow) continue;
     auto darken = [&](int row, int c) {
       if (!TextScreen::contains(row, c)) return;

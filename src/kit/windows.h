@@ -64,6 +64,10 @@ class Window {
   std::uint8_t text_attr = 0x07;
   int row = 0;  // text cursor, interior coordinates; may stand one past the last row/column
   int col = 0;
+  // Text output goes to the next row as soon as a character fills the last column,
+  // rather than just before the next character (the help window's rule: a line that
+  // fills the row leaves the row after it empty).
+  bool wrap_when_full = false;
   bool shadow = false;
   std::uint8_t shadow_attr = 0x00;
 
@@ -94,6 +98,9 @@ class Windows {
   // Makes a window the active one and brings it to the front; false when unknown.
   bool activate(int handle);
   bool is_open(int handle) const;
+  // The window that shows at a screen cell (the top-most one holding it), 0 for the
+  // base layer.
+  int window_at(int row, int col) const;
 
   // Pre: a window is open.
   Window& win();

@@ -48,7 +48,15 @@ std::optional<std::string> expand_template_piece(std::string_view piece, const P
       out += c;
       continue;
     }
-    out += replacement(next, table);
+    const std::string_view value = replacement(next, table);
+    if (next == '8') {
+      out += value;
+    } else {
+      for (const char v : value) {
+        out += v;
+        if (v == '%') out += '%';  // DOS makes "%%" one "%" again
+      }
+    }
     // Takes away the blanks that fill a value to its field width and, for an empty
     // value, the blanks that stood before the marker.
     out.erase(out.find_last_not_of(' ') + 1);
@@ -65,11 +73,23 @@ std::optional<std::string> expand_template_piece(std::string_view piece, const P
   return out;
 }
 
-std::string expand_template(platform::dos::TextReader& bxt, const ParamTable& table, StatusWord& status) {
-  std::string bytes;
+bool expand_template(platform::dos::TextReader& bxt, const ParamTable& table, StatusWord& status,
+                     const std::function<void(std::string_view)>& write,
+                     const std::function<bool()>& should_stop) {
+  // Often enough to stop within a few milliseconds, seldom enough to cost nothing.
+  constexpr unsigned kPiecesBetweenQuestions = 256;
+  unsigned pieces = 0;
   while (std::optional<std::string> piece = bxt.read_line(kPieceChars)) {
-    if (std::optional<std::string> out = expand_template_piece(*piece, table, status)) bytes += *out;
+    if (should_stop && ++pieces % kPiecesBetweenQuestions == 0 && should_stop()) return false;
+    if (std::optional<std::string> out = expand_template_piece(*piece, table, status)) write(*out);
   }
+  return true;
+}
+
+std::string expand_template(platform::dos::TextReader& bxt, const ParamTable& table,
+                            StatusWord& status) {
+  std::string bytes;
+  expand_template(bxt, table, status, [&bytes](std::string_view out) { bytes += out; });
   return bytes;
 }
 

@@ -53,6 +53,14 @@ void ParamValue::assign(std::string_view value) {
   if (eq == std::string::npos) return;  // the slot was given a line of another shape
   line.resize(std::max(line.size(), eq + 2), ' ');
   line.resize(eq + 2);
+  // The blanks that fill a value to its field width give way where the line would
+  // grow past what a load reads back whole (a damaged line's long key part); other
+  // characters stay, and the update reports a line it has to cut.
+  if (line.size() + value.size() > kMaxLineChars) {
+    const std::size_t room = kMaxLineChars > line.size() ? kMaxLineChars - line.size() : 0;
+    const std::size_t text_end = value.find_last_not_of(' ') + 1;  // 0 when all blanks
+    value = value.substr(0, std::max(room, text_end));
+  }
   line.append(value);
   table_->set_line(slot_, line);
 }

@@ -65,7 +65,8 @@ class ParamValue {
   std::string_view text() const;
   // Replaces the value, cut to the room the line has. A line that ends at its "="
   // first gets the blank that stands behind "=" in the standard form, so the value
-  // reads back the same after a save and a load.
+  // reads back the same after a save and a load. Trailing blanks that would take the
+  // line past kMaxLineChars are left off.
   void assign(std::string_view value);
   std::size_t slot() const { return slot_; }
 

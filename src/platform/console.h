@@ -22,7 +22,8 @@ class Keyboard {
   virtual KeyCode read_key() = 0;
   // True when a key can be read without waiting.
   virtual bool key_waiting() = 0;
-  // Drops the keys typed ahead of the current wait.
+  // Drops the keys typed ahead of the current wait, except a typed Ctrl-C: a request
+  // to leave is never thrown away.
   virtual void discard_typed_ahead() = 0;
   // The report behind the key::kMouse that read_key returned last.
   virtual MouseEvent mouse_event() const = 0;

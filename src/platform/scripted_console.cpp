@@ -71,7 +71,12 @@ bool ScriptedKeyboard::key_waiting() {
 }
 
 void ScriptedKeyboard::discard_typed_ahead() {
-  while (!steps_.empty() && steps_.front().ahead) steps_.pop_front();
+  std::deque<Step> kept;
+  while (!steps_.empty() && steps_.front().ahead) {
+    if (steps_.front().key == key::kCtrlC) kept.push_back(steps_.front());
+    steps_.pop_front();
+  }
+  steps_.insert(steps_.begin(), kept.begin(), kept.end());
 }
 
 bool ScriptedKeyboard::interrupt_pending() {

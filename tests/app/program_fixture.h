@@ -6,6 +6,8 @@
 
 #include <memory>
 #include <optional>
+#include <string>
+#include <vector>
 
 #include "app/program.h"
 #include "platform/dos/temp_tree.h"
@@ -13,6 +15,33 @@
 #include "support/screen_text.h"
 
 namespace testing_support {
+
+inline std::string single_blanks(const std::string& text) {
+  std::string out;
+  for (const char c : text)
+    if (c != ' ' || out.empty() || out.back() != ' ') out += c;
+  return out;
+}
+
+// Keeps every screen presented, to tell what a person saw while work ran.
+class FrameLog : public platform::RecordingDisplay {
+ public:
+  void present(const platform::TextScreen& s) override {
+    RecordingDisplay::present(s);
+    frames.push_back(s);
+  }
+  // Whether some frame showed `text` at (row, col) without `not_yet` at (row2, col2).
+  bool showed(int row, int col, const std::string& text, int row2, int col2,
+              const std::string& not_yet) const {
+    for (const auto& f : frames) {
+      if (row_text(f, row, col, static_cast<int>(text.size())) == text &&
+          row_text(f, row2, col2, static_cast<int>(not_yet.size())) != not_yet)
+        return true;
+    }
+    return false;
+  }
+  std::vector<platform::TextScreen> frames;
+};
 
 struct ProgramFixture {
   explicit ProgramFixture(std::string current_dir = "ZEB") : dir(std::move(current_dir)) {
@@ -45,6 +74,25 @@ struct ProgramFixture {
     return s;
   }
   std::string row(int r, int col = 0, int len = -1) { return row_text(screen(), r, col, len); }
+  // The text of the warning box on the screen, its text rows joined by one blank as
+  // the word wrap split them and every run of blanks made one (what a row ends with
+  // does not show); empty when no warning box is shown.
+  std::string warning_text() {
+    if (row(9, 34, 12) != "[Warning!!!]") return {};
+    std::string text;
+    for (int r = 11; r <= 13; ++r) {
+      std::string line = row(r, 21, 38);
+      if (line.find("<Press Any Key to Continue>") != std::string::npos) break;
+      line.erase(line.find_last_not_of(' ') + 1);
+      if (!text.empty() && !line.empty()) text += ' ';
+      text += line;
+    }
+    return single_blanks(text);
+  }
+  // The warning box's text, once it shows, collected into `into`.
+  void then_warning(std::vector<std::string>& into) {
+    then([this, &into] { into.push_back(warning_text()); });
+  }
   // Runs `check` on the screen when the program next waits for a key.
   void then(std::function<void()> check) { keyboard.probe(std::move(check)); }
 
@@ -70,7 +118,7 @@ struct ProgramFixture {
   std::string dir;
   dos_test::TempTree tree;
   platform::ScriptedKeyboard keyboard;
-  platform::RecordingDisplay display;
+  FrameLog display;
   std::optional<platform::dos::Dos> dos;
   std::unique_ptr<app::Program> program;
   std::optional<int> exit_code;

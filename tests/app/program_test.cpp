@@ -322,6 +322,8 @@ TEST(Update, AFileThatCannotBeWrittenIsWarnedAboutAndTheExitAsksAgain) {
   ProgramFixture f;
   f.tree.mkdir("ZEB/ZEB.CNF");  // a directory where the file should be
   f.write("ZEBRUN.BXT", "x\r\n");
+  f.keyboard.key('x');
+  f.then([&] { EXPECT_NE(f.row(11, 21, 38).find("ZEB.CNF exists"), std::string::npos); });
   f.to_main_menu();
   f.keyboard.keys({'u', 'x'});
   f.then([&] {

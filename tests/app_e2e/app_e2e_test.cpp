@@ -222,9 +222,9 @@ TEST(AppE2E, ResizeAndSignalsEndWithTheTerminalRestored) {
       if (t.row_text(r).find("at least 80 columns") != std::string::npos) return true;
     return false;
   }));
-  t.resize(30, 100);
-  ASSERT_TRUE(shows(t, 3, "MAIN CONFIGURATION MENU"));
-  EXPECT_EQ(t.text(6, 22, 23), "View ZEB Parameter File");
+  t.resize(30, 100);  // the screen centred: 2 rows and 10 columns of margin
+  ASSERT_TRUE(shows(t, 5, "MAIN CONFIGURATION MENU"));
+  EXPECT_EQ(t.text(8, 32, 23), "View ZEB Parameter File");
   t.signal(SIGTERM);
   EXPECT_EQ(t.wait_exit(), 128 + SIGTERM);
   EXPECT_TRUE(t.restored());

@@ -1,6 +1,9 @@
 // Resizes in every screen: too small shows the notice, big enough shows the same
-// screen again at the top-left, and the screen then answers its keys as before.
+// screen again, centred in a larger terminal, and the screen then answers its keys
+// as before.
 #include <gtest/gtest.h>
+
+#include <csignal>
 
 #include "e2e/demo_tree.h"
 #include "app_e2e_robustness/screens.h"
@@ -15,10 +18,11 @@ bool notice_shown(Terminal& t) {
       [&] { return t.row_text(0).starts_with("VIROZAZ needs a terminal of at least 80"); }, 2s);
 }
 
-// Beyond the 80x25 screen, only blanks in the terminal's own colours.
-bool rest_is_blank(const Terminal& t) {
+// Around the 80x25 screen at (top, left), only blanks in the terminal's own colours.
+bool margin_is_blank(const Terminal& t, int top, int left) {
   for (int r = 0; r < t.rows(); ++r)
-    for (int c = r < 25 ? 80 : 0; c < t.cols(); ++c) {
+    for (int c = 0; c < t.cols(); ++c) {
+      if (r >= top && r < top + 25 && c >= left && c < left + 80) continue;
       const e2e::CellInfo cell = t.cell(r, c);
       if (cell.glyph != U' ' || cell.bg != e2e::kDefaultColour) return false;
     }
@@ -48,10 +52,62 @@ TEST_P(ResizeIn, NoticeWhileTooSmallThenTheSameScreenAndItStillWorks) {
   }
   t.resize(20, 70);
   ASSERT_TRUE(notice_shown(t)) << screen_dump(t);
-  t.resize(30, 100);
-  EXPECT_TRUE(t.wait_until([&] { return Snapshot::of(t) == shown && rest_is_blank(t); }, 2s))
+  t.resize(31, 101);  // centred: 3 rows above, 10 columns to the left
+  EXPECT_TRUE(
+      t.wait_until([&] { return Snapshot::of(t, 3, 10) == shown && margin_is_blank(t, 3, 10); }, 2s))
       << screen_dump(t);
+  t.resize(25, 80);
+  ASSERT_TRUE(t.wait_until([&] { return Snapshot::of(t) == shown; }, 2s)) << screen_dump(t);
   answers_a_key(t, screen);
+}
+
+// Started in a terminal too small for it, the program shows only the notice: keys
+// typed then reach no screen, so the welcome, the discovery box, Quit and the save
+// question all wait for a terminal that shows them; the save happens only after.
+TEST(TooSmallAtStart, KeysActOnNothingUntilTheTerminalGrows) {
+  DemoTree demo;
+  const auto before = demo.contents();
+  e2e::Options o = demo.options();
+  o.rows = 20;
+  o.cols = 60;
+  Terminal t(o);
+  ASSERT_TRUE(notice_shown(t)) << screen_dump(t);
+  for (std::string_view key : {" ", " ", "q", "y", " "}) {
+    t.send(key);
+    t.settle(50ms);
+  }
+  t.settle(300ms);
+  EXPECT_EQ(demo.contents(), before) << "written while nothing was shown";
+  EXPECT_FALSE(t.wait_exit(0ms).has_value());
+  t.resize(25, 80);
+  ASSERT_TRUE(shows(t, 7, "Zebquote Utility"));
+  t.send(" ");
+  ASSERT_TRUE(shows(t, 10, "Auto Configuration"));
+  t.send(" ");
+  ASSERT_TRUE(shows(t, 3, "MAIN CONFIGURATION MENU"));
+  t.send("q");
+  ASSERT_TRUE(shows(t, 11, "Save Configuration?"));
+  t.send("y");
+  ASSERT_TRUE(shows(t, 12, "Press Any Key"));
+  t.send(" ");
+  EXPECT_EQ(t.wait_exit(), 0);
+  EXPECT_TRUE(t.restored());
+  EXPECT_NE(demo.contents(), before);
+}
+
+// Ctrl-C while the notice shows ends the program at once, as SIGINT does.
+TEST(TooSmallAtStart, CtrlCLeavesWithoutSaving) {
+  DemoTree demo;
+  const auto before = demo.contents();
+  e2e::Options o = demo.options();
+  o.rows = 24;
+  o.cols = 80;
+  Terminal t(o);
+  ASSERT_TRUE(notice_shown(t)) << screen_dump(t);
+  t.send(keys::kCtrlC);
+  EXPECT_EQ(t.wait_exit(), 128 + SIGINT);
+  EXPECT_TRUE(t.restored());
+  EXPECT_EQ(demo.contents(), before);
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryScreen, ResizeIn,

@@ -181,6 +181,8 @@ inline void answers_a_key(Terminal& t, Screen s) {
 }
 
 // What a user sees on the 80x25 screen: every cell's glyph and colours, and the cursor.
+// A blank shows only its background: its foreground and boldness are not seen, and
+// the terminal may draw it with any.
 struct Snapshot {
   struct Cell {
     char32_t glyph;
@@ -191,14 +193,19 @@ struct Snapshot {
   std::vector<Cell> cells;
   e2e::CursorInfo cursor;
 
-  static Snapshot of(const Terminal& t) {
+  // The screen at rows top.., columns left.. of the terminal (where it stands centred).
+  static Snapshot of(const Terminal& t, int top = 0, int left = 0) {
     Snapshot s;
-    for (int r = 0; r < 25; ++r)
-      for (int c = 0; c < 80; ++c) {
+    for (int r = top; r < top + 25; ++r)
+      for (int c = left; c < left + 80; ++c) {
         const e2e::CellInfo i = t.cell(r, c);
-        s.cells.push_back({i.glyph, i.fg, i.bg, i.bold, i.reverse});
+        const bool blank = i.glyph == U' ' && !i.reverse;
+        s.cells.push_back({i.glyph, blank ? e2e::kDefaultColour : i.fg, i.bg, blank ? false : i.bold,
+                           i.reverse});
       }
     s.cursor = t.cursor();
+    s.cursor.row -= top;
+    s.cursor.col -= left;
     return s;
   }
   bool operator==(const Snapshot& o) const {

@@ -80,6 +80,11 @@ void expect_look(const Terminal& t, Look look) {
         }
       EXPECT_TRUE(t.cell(6, 30).reverse);   // the selection bar
       EXPECT_FALSE(t.cell(8, 30).reverse);  // an item not under it
+      // Hot-key letters (yellow in colour) stand out from their items.
+      EXPECT_EQ(t.cell(8, 29).glyph, U'S');  // "Change Startup Parameters"
+      EXPECT_TRUE(t.cell(8, 29).bold);
+      EXPECT_FALSE(t.cell(8, 22).bold);
+      EXPECT_FALSE(t.cell(8, 30).bold);
       break;
     case Look::eight_colours:
       // 0x1F: bright white on blue, the bright half given by bold.
@@ -134,6 +139,7 @@ INSTANTIATE_TEST_SUITE_P(
                       TerminalCase{"Tmux", {{"TERM", "tmux-256color"}}, Look::colour},
                       TerminalCase{"CLocale", {{"LANG", "C"}, {"LC_ALL", "C"}}, Look::ascii_locale},
                       TerminalCase{"NoColor", {{"NO_COLOR", "1"}}, Look::monochrome},
+                      TerminalCase{"XtermMono", {{"TERM", "xterm-mono"}}, Look::monochrome},
                       TerminalCase{"EightColourXterm", {{"TERM", "xterm"}}, Look::eight_colours}),
     [](const auto& param_info) { return param_info.param.name; });
 

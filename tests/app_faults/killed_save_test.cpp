@@ -61,13 +61,7 @@ TEST_P(KilledSave, TheNextRunFindsWholeFilesAndLeavesNoTemporary) {
     EXPECT_TRUE(bat == kOldBat || bat == kNewBat) << bat;
     if (names_in(zeb) != kFolderNames) ++left_a_temporary;
 
-    // What the next run does before it writes.
-    platform::dos::DriveTable drives;
-    drives.add('C', tree.root());
-    const platform::dos::Dos dos(drives, 'C', "ZEB", std::nullopt);
-    for (std::string_view file : {kCnf, kBat}) platform::dos::remove_stale_temporaries(dos, file);
-    EXPECT_EQ(names_in(zeb), kFolderNames);
-
+    // The next run's update removes what the killed one left before it writes.
     HeadlessRun next(tree.root(), nullptr);
     script_update(next);
     ASSERT_TRUE(next.run());

@@ -132,6 +132,118 @@ TEST(AskYesNo, AKeyTypedAheadAnswersIt) {
   EXPECT_EQ(f.boxes.ask_yes_no("Save Configuration? "), 'Y');
 }
 
+using Button = platform::MouseEvent::Button;
+using Kind = platform::MouseEvent::Kind;
+
+// A click on the bar, read through the key read: the key it stands for, or key::kMouse.
+struct LegendCase {
+  const char* name;
+  const char* accept_legend;  // nullptr: the bar without one
+  int col;
+  platform::KeyCode key;
+};
+
+void PrintTo(const LegendCase& c, std::ostream* os) { *os << c.name; }
+
+class LegendClick : public ::testing::TestWithParam<LegendCase> {};
+
+TEST_P(LegendClick, IsTheKeyItNames) {
+  const LegendCase& c = GetParam();
+  KitFixture f;
+  if (c.accept_legend)
+    f.boxes.add_accept_legend(c.accept_legend);
+  else
+    f.boxes.key_legend_bar(1);
+  f.keyboard.click(24, c.col);
+  EXPECT_EQ(f.kit.keys.read(), c.key);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Columns, LegendClick,
+    ::testing::Values(LegendCase{"HelpFirst", nullptr, 1, key::kF1},
+                      LegendCase{"HelpLast", nullptr, 12, key::kF1},
+                      LegendCase{"BlankBeforeHelp", nullptr, 0, key::kMouse},
+                      LegendCase{"BlankAfterHelp", nullptr, 13, key::kMouse},
+                      LegendCase{"ReturnFirst", nullptr, 32, key::kEsc},
+                      LegendCase{"ReturnLast", nullptr, 46, key::kEsc},
+                      LegendCase{"BlankAfterReturn", nullptr, 47, key::kMouse},
+                      LegendCase{"NoAcceptLegendShown", nullptr, 70, key::kMouse},
+                      LegendCase{"ArrowAcceptFirst", "<F10> -> Accept", 63, key::kF10},
+                      LegendCase{"ArrowAcceptLast", "<F10> -> Accept", 77, key::kF10},
+                      LegendCase{"DashAcceptFirst", "<F10 - Accept>", 64, key::kF10},
+                      LegendCase{"BlankBeforeDashAccept", "<F10 - Accept>", 63, key::kMouse},
+                      LegendCase{"LastColumn", "<F10> -> Accept", 79, key::kMouse}),
+    [](const ::testing::TestParamInfo<LegendCase>& p) { return std::string(p.param.name); });
+
+TEST(KeyLegendBar, AClickOnTheHelpLegendOpensHelpAsF1Does) {
+  KitFixture f;
+  int helps = 0;
+  f.kit.define_help(key::kF1, [&] { ++helps; });
+  f.boxes.key_legend_bar(1);
+  f.keyboard.click(24, 5);
+  EXPECT_EQ(f.kit.keys.read(), key::kF1);
+  EXPECT_EQ(helps, 1);
+}
+
+TEST(KeyLegendBar, ClicksOnALegendThatIsCoveredOrGoneAreNoKeys) {
+  KitFixture f;
+  f.boxes.add_accept_legend("<F10> -> Accept");
+  // A window over the accept legend, as the logon-type list lies over the bar.
+  f.kit.windows.open({15, 50, 24, 78}, kit::kBorderDouble, 0x1F, 0x1F);
+  f.keyboard.click(24, 70).click(24, 40);
+  EXPECT_EQ(f.kit.keys.read(), key::kMouse);
+  EXPECT_EQ(f.kit.keys.read(), key::kEsc);  // the return legend still shows
+  f.kit.windows.close();
+  f.boxes.key_legend_bar(0);
+  f.keyboard.click(24, 5).click(24, 70);
+  EXPECT_EQ(f.kit.keys.read(), key::kMouse);
+  EXPECT_EQ(f.kit.keys.read(), key::kMouse);
+  f.boxes.key_legend_bar(1);  // back without the accept legend
+  f.keyboard.click(24, 70).click(24, 5);
+  EXPECT_EQ(f.kit.keys.read(), key::kMouse);
+  EXPECT_EQ(f.kit.keys.read(), key::kF1);
+}
+
+TEST(WarningBox, OverAFormItShowsNoCursorAndGivesItBackAfter) {
+  KitFixture f;
+  f.kit.windows.open({4, 8, 20, 70}, kit::kBorderDouble, 0x13, 0x13);
+  f.kit.windows.show_cursor();
+  f.kit.windows.set_cursor_shape(platform::CursorShape::block);
+  bool visible_in_box = true;
+  f.keyboard.probe([&] { visible_in_box = f.screen().cursor.visible; }).key('x');
+  f.boxes.warning_box("USERID must be six characters");
+  EXPECT_FALSE(visible_in_box);
+  EXPECT_TRUE(f.screen().cursor.visible);
+  EXPECT_EQ(f.screen().cursor.shape, platform::CursorShape::block);
+  f.kit.windows.hide_cursor();
+  f.keyboard.key('x');
+  f.boxes.warning_box("text");
+  EXPECT_FALSE(f.screen().cursor.visible);  // hidden before, hidden after
+}
+
+TEST(WarningBox, AClickEndsTheWaitTheWheelDoesNot) {
+  KitFixture f;
+  bool shown_after_wheel = false;
+  f.keyboard.wheel(Kind::wheel_down, 12, 40).probe([&] {
+    shown_after_wheel = row_text(f.screen(), 9, 34, 12) == "[Warning!!!]";
+  });
+  f.keyboard.click(2, 2);
+  f.boxes.warning_box("text");
+  EXPECT_TRUE(shown_after_wheel);
+  EXPECT_EQ(f.keyboard.keys_read(), 2);  // ended by the press
+}
+
+TEST(AskYesNo, NoAnswerFromAClickButTheRightButtonIsEsc) {
+  KitFixture f;
+  f.keyboard.click(12, 40).wheel(Kind::wheel_up, 12, 40).click(12, 40, Button::middle);
+  bool still_asking = false;
+  f.keyboard.probe(
+      [&] { still_asking = row_text(f.screen(), 11, 30, 20) == "Save Configuration? "; });
+  f.keyboard.click(12, 40, Button::right);
+  EXPECT_EQ(f.boxes.ask_yes_no("Save Configuration? "), '\x1b');
+  EXPECT_TRUE(still_asking);
+}
+
 TEST(DecorateWindow, ShadowOnColourOnlyAndCursorHidden) {
   for (bool colour : {true, false}) {
     KitFixture f(colour);

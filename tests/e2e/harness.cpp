@@ -47,6 +47,7 @@ struct Terminal::Emulator {
   bool alternate = false;
   int alternate_exits = 0;
   int shape = VTERM_PROP_CURSORSHAPE_BLOCK;
+  int mouse = VTERM_PROP_MOUSE_NONE;
   int bells = 0;
 
   Emulator(int rows, int cols, int master_fd) : master(master_fd) {
@@ -69,6 +70,7 @@ struct Terminal::Emulator {
             self->alternate = val->boolean != 0;
           }
           if (prop == VTERM_PROP_CURSORSHAPE) self->shape = val->number;
+          if (prop == VTERM_PROP_MOUSE) self->mouse = val->number;
           return 1;
         },
         [](void* user) {
@@ -132,6 +134,11 @@ Terminal::Terminal(Options options) {
   if (pid_ < 0) throw std::runtime_error(std::string("forkpty: ") + std::strerror(errno));
   if (pid_ == 0) {
     if (!options.directory.empty() && ::chdir(options.directory.c_str()) != 0) ::_exit(126);
+    if (!options.stdin_path.empty()) {
+      const int in_fd = ::open(options.stdin_path.c_str(), O_RDWR | O_NOCTTY);
+      if (in_fd < 0 || ::dup2(in_fd, STDIN_FILENO) < 0) ::_exit(126);
+      ::close(in_fd);
+    }
     if (options.stdin_from_dev_null) {
       const int null_fd = ::open("/dev/null", O_RDONLY);
       if (null_fd < 0 || ::dup2(null_fd, STDIN_FILENO) < 0) ::_exit(126);
@@ -219,6 +226,25 @@ int Terminal::alternate_screen_exits() const { return emulator_->alternate_exits
 
 int Terminal::bells() const { return emulator_->bells; }
 
+MouseReporting Terminal::mouse_reporting() const {
+  switch (emulator_->mouse) {
+    case VTERM_PROP_MOUSE_CLICK:
+      return MouseReporting::clicks;
+    case VTERM_PROP_MOUSE_DRAG:
+      return MouseReporting::drags;
+    case VTERM_PROP_MOUSE_MOVE:
+      return MouseReporting::motion;
+    default:
+      return MouseReporting::none;
+  }
+}
+
+void Terminal::click(int row, int col, int button) {
+  vterm_mouse_move(emulator_->vt, row, col, VTERM_MOD_NONE);
+  vterm_mouse_button(emulator_->vt, button, true, VTERM_MOD_NONE);
+  vterm_mouse_button(emulator_->vt, button, false, VTERM_MOD_NONE);
+}
+
 void Terminal::send(std::string_view bytes) { write_all(master_, bytes); }
 
 void Terminal::resize(int rows, int cols) {
@@ -301,8 +327,10 @@ bool Terminal::restored() const {
   termios modes{};
   if (master_ < 0) return false;
   if (::tcgetattr(master_, &modes) != 0) return false;
-  const bool line_mode = (modes.c_lflag & ICANON) && (modes.c_lflag & ECHO) && (modes.c_iflag & ICRNL);
-  return line_mode && !emulator_->alternate && emulator_->cursor_visible;
+  const bool line_mode = (modes.c_lflag & ICANON) && (modes.c_lflag & ECHO) &&
+                         (modes.c_iflag & ICRNL) && (modes.c_oflag & OPOST);
+  return line_mode && !emulator_->alternate && emulator_->cursor_visible &&
+         emulator_->mouse == VTERM_PROP_MOUSE_NONE;
 }
 
 }  // namespace e2e

@@ -79,7 +79,12 @@ struct Options {
   int rows = 25;
   int cols = 80;
   bool stdin_from_dev_null = false;  // standard input no terminal (output still is)
+  std::string stdin_path;            // standard input from this file (another terminal)
 };
+
+// What the emulator reports of mouse clicks: nothing, clicks, or also motion with a
+// button held down.
+enum class MouseReporting { none, clicks, drags, motion };
 
 // TERM=xterm-256color, LANG=C.UTF-8, and the test's PATH and HOME.
 std::vector<std::string> default_environment();
@@ -111,12 +116,17 @@ class Terminal {
   // How often the program has left the alternate screen so far.
   int alternate_screen_exits() const;
   int bells() const;
+  MouseReporting mouse_reporting() const;
 
   // --- Input ---
   void send(std::string_view bytes);
   // Sets the pty size (TIOCSWINSZ, which sends SIGWINCH) and the emulator's size.
   void resize(int rows, int cols);
   void signal(int signo);
+  // A click of mouse button 1 (left) to 3 (right) at a terminal cell, reported as the
+  // emulator reports it in the mode the program asked for; nothing when it asked for
+  // none.
+  void click(int row, int col, int button = 1);
   // Writes into the emulator as if something else had drawn on the terminal.
   void scribble(std::string_view bytes);
   // Closes the terminal under the program (the kernel sends it SIGHUP); the screen
@@ -137,8 +147,8 @@ class Terminal {
   // Everything the program wrote so far; for counting and absence checks.
   std::size_t bytes_written() const;
   const std::string& output() const;
-  // The terminal as a shell wants it: alternate screen left, cursor visible, line
-  // editing and echo on.
+  // The terminal as a shell wants it: alternate screen left, cursor visible, mouse
+  // reporting off, line editing, echo and output processing on.
   bool restored() const;
 
  private:

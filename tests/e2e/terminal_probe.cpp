@@ -2,12 +2,16 @@
 // glyph and a few attributes, echoes each key code as hex on row 24, and ends on Esc.
 //
 // Rows 0-7: byte row*32+col at column col (attribute 0x07). Row 10: eight columns in
-// each of kAttributes, letters 'A', 'B', ... Row 23: "colour" or "monochrome". Row 24:
-// "key XXXX" with the cursor after it. Ins switches the cursor between underline and
-// block, F2 hides and shows it, 'b' beeps. 'd' waits 300 ms and then discards what
+// each of kAttributes, letters 'A', 'B', ... Row 20: "esc+XXXX" when a key was already
+// waiting behind an Esc (which then does not end the probe). Row 21: the last mouse
+// report, "mouse <kind> <button> <row>,<col>". Row 23: "colour" or "monochrome". Row
+// 24: "key XXXX" with the cursor after it. Ins switches the cursor between underline
+// and block, F2 hides and shows it, 'b' beeps. 'd' waits 300 ms and then discards what
 // was typed meanwhile; 'w' waits 300 ms and shows on row 22 whether a key is waiting.
+// 'A' aborts, as a crash would.
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <thread>
 #include <iomanip>
 #include <sstream>
@@ -39,15 +43,34 @@ TextScreen initial_screen(bool colour) {
   return s;
 }
 
+std::string hex(platform::KeyCode key) {
+  std::ostringstream out;
+  out << std::hex << std::uppercase << std::setw(4) << std::setfill('0') << key;
+  return out.str();
+}
+
+std::string mouse_text(const platform::MouseEvent& m) {
+  using K = platform::MouseEvent::Kind;
+  const char* kinds[] = {"press", "release", "wheel-up", "wheel-down"};
+  const char* buttons[] = {"left", "middle", "right", "none"};
+  return std::string("mouse ") + kinds[static_cast<int>(m.kind)] + " " +
+         buttons[static_cast<int>(m.button)] + " " + std::to_string(m.row) + "," +
+         std::to_string(m.col) + (m.kind == K::press ? "  " : "");
+}
+
 int run(platform::terminal::TerminalSession& terminal) {
   TextScreen screen = initial_screen(terminal.is_colour());
   while (true) {
     terminal.present(screen);
     const platform::KeyCode key = terminal.read_key();
-    if (key == platform::key::kEsc) return 0;
-    std::ostringstream hex;
-    hex << std::hex << std::uppercase << std::setw(4) << std::setfill('0') << key;
-    put(screen, 24, 4, hex.str());
+    if (key == platform::key::kEsc) {
+      if (!terminal.key_waiting()) return 0;
+      put(screen, 20, 0, "esc+" + hex(terminal.read_key()));
+      continue;
+    }
+    put(screen, 24, 4, hex(key));
+    if (key == platform::key::kMouse) put(screen, 21, 0, mouse_text(terminal.mouse_event()) + "        ");
+    if (key == platform::key::for_char('A')) std::abort();
     if (key == platform::key::kIns) {
       screen.cursor.shape = screen.cursor.shape == platform::CursorShape::block ? platform::CursorShape::underline
                                                                                   : platform::CursorShape::block;
@@ -66,14 +89,14 @@ int run(platform::terminal::TerminalSession& terminal) {
 
 int main() {
   auto opened = platform::terminal::TerminalSession::open();
-  if (!opened.session) {
-    std::fprintf(stderr, "%s\n", opened.error.c_str());
+  if (!opened) {
+    std::fprintf(stderr, "terminal_probe: %s\n", opened.error().c_str());
     return 1;
   }
   try {
-    return run(*opened.session);
+    return run(**opened);
   } catch (const platform::InputEnded& ended) {
-    opened.session->restore();
+    (*opened)->restore();
     return ended.signal == 0 ? 1 : 128 + ended.signal;
   }
 }

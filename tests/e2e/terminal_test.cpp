@@ -1,7 +1,15 @@
 // The terminal backend in a real terminal emulator, through the probe program.
 #include <gtest/gtest.h>
 
+#include <pty.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <array>
 #include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 
 #include "e2e/harness.h"
 #include "platform/terminal/cp437.h"
@@ -139,6 +147,15 @@ TEST(TerminalE2E, TypeAheadWaitsAndIsDiscarded) {
   t.settle(500ms);
   EXPECT_EQ(t.text(kKeyRow, 4, 4), "2064");
   EXPECT_EQ(shown_key(t, "q"), "1071");
+
+  // A typed Ctrl-C asks to leave: the discard keeps it, and drops what came around it.
+  t.send("d");
+  t.send("x");
+  t.send(keys::kCtrlC);
+  t.send("z");
+  EXPECT_TRUE(t.wait_for_text(kKeyRow, "key 2E03"));
+  t.settle(500ms);
+  EXPECT_EQ(t.text(kKeyRow, 4, 4), "2E03");
 }
 
 TEST(TerminalE2E, CursorFollowsTheScreen) {
@@ -171,37 +188,323 @@ TEST(TerminalE2E, OnlyChangedCellsAreWritten) {
 TEST(TerminalE2E, ResizeLargerSmallerAndBack) {
   Terminal t(probe());
   wait_ready(t);
-  t.resize(30, 100);
-  ASSERT_TRUE(t.wait_until([&] { return t.cell(0, 1).glyph == U'☺' && t.row_text(kKeyRow).starts_with("key"); }));
+  t.resize(31, 101);  // the screen centred: 3 rows above it, 10 columns to its left
+  ASSERT_TRUE(t.wait_until([&] { return t.cell(3, 11).glyph == U'☺' && t.row_text(27).find("key") != std::string::npos; }));
   t.settle();
-  EXPECT_EQ(t.row_text(27), "");
-  EXPECT_EQ(t.text(10, 80, 20), std::string(20, ' '));
-  EXPECT_EQ(t.cell(10, 85).bg, kDefaultColour);
+  EXPECT_EQ(t.cell(3 + 6, 10 + 9).glyph, U'╔');
+  for (const auto& [r, c] : std::vector<std::pair<int, int>>{{0, 0}, {2, 50}, {13, 5}, {13, 95}, {28, 50}, {30, 100}}) {
+    EXPECT_EQ(t.cell(r, c).glyph, U' ') << r << "," << c;
+    EXPECT_EQ(t.cell(r, c).bg, kDefaultColour) << r << "," << c;
+  }
+  EXPECT_EQ(t.cursor().row, 3 + 24);
+  EXPECT_EQ(t.cursor().col, 10 + 9);
 
   t.resize(20, 70);
   ASSERT_TRUE(t.wait_for_text(0, platform::terminal::kTooSmallNotice));
   EXPECT_FALSE(t.cursor().visible);
-  // Still working while too small: a key is read and shown once there is room again.
-  t.send(keys::kUp);
   t.resize(25, 80);
-  ASSERT_TRUE(t.wait_for_text(kKeyRow, "key 4800"));
-  EXPECT_EQ(t.cell(6, 9).glyph, U'╔');
+  ASSERT_TRUE(t.wait_until([&] { return t.cell(6, 9).glyph == U'╔'; }));
+  t.settle();
   EXPECT_EQ(t.row_text(0).find("VIROZAZ"), std::string::npos);
   EXPECT_TRUE(t.cursor().visible);
+  EXPECT_EQ(shown_key(t, keys::kUp), "4800");
+}
 
-  t.resize(25, 30);  // narrower than the notice: it wraps at a blank
-  ASSERT_TRUE(t.wait_for_text(1, "least 80 columns and 25 rows"));
-  EXPECT_EQ(t.row_text(0), "VIROZAZ needs a terminal of at");
+// While the notice shows, no key acts on the hidden screen; only Ctrl-C does, and it
+// ends the program as SIGINT does.
+TEST(TerminalE2E, TooSmallNoticeTakesNoKeysButCtrlC) {
+  Options o = probe();
+  o.rows = 20;
+  o.cols = 60;
+  Terminal t(o);
+  ASSERT_TRUE(t.wait_for_text(0, platform::terminal::kTooSmallNotice));
+  std::string notice;
+  for (int r = 0; r < t.rows(); ++r) notice += t.row_text(r) + " ";
+  EXPECT_NE(notice.find("this one has 60 columns and 20 rows"), std::string::npos) << notice;
+  EXPECT_NE(notice.find("Enlarge the window to go on where you left off"), std::string::npos) << notice;
+  EXPECT_NE(notice.find("Ctrl-C to leave without saving"), std::string::npos) << notice;
+  EXPECT_EQ(t.mouse_reporting(), MouseReporting::none);
+  t.send("ab");
+  t.send(keys::kUp);
+  t.click(2, 2);
+  t.settle();
+  t.resize(25, 80);
+  ASSERT_TRUE(t.wait_for_text(kKeyRow, "key "));
+  t.settle();
+  EXPECT_EQ(t.text(kKeyRow, 0, 8), "key ----") << "a key acted while the notice showed";
+  EXPECT_EQ(t.mouse_reporting(), MouseReporting::drags);
+  EXPECT_EQ(shown_key(t, "q"), "1071");
+
+  t.resize(25, 12);  // narrower than most words: broken where the row ends
+  ASSERT_TRUE(t.wait_for_text(0, "VIROZAZ"));
+  t.settle();
+  std::string wrapped;
+  for (int r = 0; r < t.rows(); ++r) {
+    const std::string row = t.row_text(r);
+    EXPECT_LE(row.size(), 12u) << row;
+    wrapped += row;
+  }
+  EXPECT_NE(wrapped.find("press Ctrl-Cto leave"), std::string::npos) << wrapped;
+  t.send(keys::kCtrlC);
+  EXPECT_EQ(t.wait_exit(), 128 + SIGINT);
+  EXPECT_TRUE(t.restored());
+}
+
+// Padding ("$<5>") is a delay for the terminal, never text on the screen.
+TEST(TerminalE2E, TerminalsWithPaddingShowNoPadding) {
+  for (const char* term : {"vt100", "vt102", "vt220"}) {
+    Terminal t(probe({{"TERM", term}}));
+    wait_ready(t);
+    EXPECT_EQ(t.cell(6, 9).glyph, U'╔') << term;
+    EXPECT_EQ(shown_key(t, keys::kDown), "5000") << term;
+    t.send(keys::kEsc);
+    EXPECT_EQ(t.wait_exit(), 0) << term;
+    EXPECT_EQ(t.output().find("$<"), std::string::npos) << term;
+    for (int r = 0; r < 25; ++r) EXPECT_EQ(t.row_text(r).find("$<"), std::string::npos) << term;
+  }
+}
+
+// Backspace is what the terminal's kbs says; ^H is Ctrl-Backspace only where
+// Backspace sends DEL.
+TEST(TerminalE2E, BackspaceIsWhatTheTerminalSends) {
+  struct Case {
+    const char* term;
+    std::string_view bytes;
+    std::string_view code;
+  };
+  const Case cases[] = {
+      {"vt220", "", "0E08"},
+      {"xterm-256color", "", "0E7F"},
+      {"xterm-256color", "", "0E08"},
+  };
+  for (const Case& c : cases) {
+    Terminal t(probe({{"TERM", c.term}}));
+    wait_ready(t);
+    EXPECT_EQ(shown_key(t, c.bytes), c.code) << c.term;
+  }
+}
+
+// Esc and the next key in one read (tmux, a quick typist over ssh) are both keys, and
+// an unfinished sequence that nothing completes is the keys it holds.
+TEST(TerminalE2E, EscThenAKeyAndUnfinishedSequences) {
+  struct Case {
+    std::string_view bytes;
+    std::string_view after_esc;
+  };
+  const Case cases[] = {{"q", "esc+1071"}, {"[", "esc+1A5B"}, {"O", "esc+184F"}};
+  for (const Case& c : cases) {
+    Terminal t(probe());
+    wait_ready(t);
+    t.send(c.bytes);
+    EXPECT_TRUE(t.wait_for_text(20, c.after_esc, 2s)) << "row 20: " << t.row_text(20);
+    EXPECT_EQ(shown_key(t, "z"), "2C7A");
+  }
+}
+
+// Leaving the alternate screen brings the cursor back where it was; nothing moves it
+// to the start of the line after that.
+TEST(TerminalE2E, TheCursorComesBackWhereItWas) {
+  Options o = probe();
+  o.program = "/bin/sh";
+  o.args = {"-c", std::string("printf 'x$ '; exec ") + E2E_TERMINAL_PROBE};
+  Terminal t(o);
+  wait_ready(t);
+  t.send(keys::kEsc);
+  EXPECT_EQ(t.wait_exit(), 0);
+  EXPECT_EQ(t.row_text(0), "x$");
+  EXPECT_EQ(t.cursor().row, 0);
+  EXPECT_EQ(t.cursor().col, 3);
+  EXPECT_TRUE(t.restored());
+}
+
+// Mouse reports are switched on where the terminal can send them, off at every way
+// out, and turned into screen cells wherever the screen stands.
+TEST(TerminalE2E, MouseReportingOnWhereTheTerminalHasItAndOffOnLeaving) {
+  struct Case {
+    std::string name;
+    std::vector<std::pair<std::string, std::string>> env;
+    bool reporting;
+  };
+  const Case cases[] = {
+      {"xterm", {}, true},
+      {"xterm-mono", {{"TERM", "xterm-mono"}}, true},
+      {"tmux", {{"TERM", "tmux-256color"}}, true},
+      {"linux console", {{"TERM", "linux"}}, false},
+      {"vt220", {{"TERM", "vt220"}}, false},
+      {"VIROZAZ_MOUSE=off", {{"VIROZAZ_MOUSE", "off"}}, false},
+  };
+  for (const Case& c : cases) {
+    Terminal t(probe(c.env));
+    wait_ready(t);
+    EXPECT_EQ(t.mouse_reporting(), c.reporting ? MouseReporting::drags : MouseReporting::none) << c.name;
+    EXPECT_EQ(t.output().find("[?1006") != std::string::npos, c.reporting) << c.name;
+    t.send(keys::kEsc);
+    EXPECT_EQ(t.wait_exit(), 0) << c.name;
+    EXPECT_TRUE(t.restored()) << c.name;
+  }
+}
+
+TEST(TerminalE2E, MouseReportsInScreenCellsAndNoneFromTheMargin) {
+  Options o = probe();
+  o.rows = 31;
+  o.cols = 101;
+  Terminal t(o);
+  ASSERT_TRUE(t.wait_for_text(3 + kKeyRow, "key ----"));
+  t.settle();
+  t.click(3 + 5, 10 + 7);
+  EXPECT_TRUE(t.wait_for_text(3 + 21, "mouse release left 5,7")) << t.row_text(3 + 21);
+  t.click(3 + 24, 10 + 79, 3);
+  EXPECT_TRUE(t.wait_for_text(3 + 21, "mouse release right 24,79")) << t.row_text(3 + 21);
+  t.click(1, 50);    // above the screen
+  t.click(13, 95);   // right of it
+  t.settle();
+  EXPECT_NE(t.row_text(3 + 21).find("24,79"), std::string::npos) << t.row_text(3 + 21);
+}
+
+// A crash still gives the terminal back.
+TEST(TerminalE2E, ACrashRestoresTheTerminal) {
+  Terminal t(probe());
+  wait_ready(t);
+  t.send("A");
+  EXPECT_EQ(t.wait_exit(), 128 + SIGABRT);
+  EXPECT_TRUE(t.restored());
+}
+
+// Keys typed faster than frames can be shown: each key is read, the frames between
+// are skipped, and the last one is shown (with the bell that the keys rang).
+TEST(TerminalE2E, FramesAreSkippedWhileKeysWait) {
+  Terminal t(probe());
+  wait_ready(t);
+  t.send("w");
+  t.send(std::string(20, 'b') + "q");
+  ASSERT_TRUE(t.wait_for_text(kKeyRow, "key 1071"));
+  t.settle();
+  EXPECT_EQ(t.bells(), 1) << "a frame was written while keys were waiting";
+  EXPECT_EQ(t.row_text(22), "waiting yes");
+}
+
+// Terminal descriptions with some capability taken away, compiled into a TERMINFO
+// folder of the test's own: the screen comes out the same, and the bytes never use
+// what the description lacks.
+struct Description {
+  std::string name;
+  std::string removed;     // terminfo capabilities cancelled from xterm-256color
+  std::string forbidden;   // CSI final bytes that must then not appear
+};
+
+void PrintTo(const Description& d, std::ostream* os) { *os << d.name; }
+
+class WithoutCapability : public ::testing::TestWithParam<Description> {};
+
+// A folder with one compiled description, "virozaz-test": xterm-256color less the
+// capabilities `removed` cancels. Removed with the object.
+class TestDescription {
+ public:
+  explicit TestDescription(const std::string& removed) {
+    folder_ = std::filesystem::temp_directory_path() / ("virozaz-terminfo-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(folder_);
+    const auto source = folder_ / "entry.src";
+    {
+      FILE* f = std::fopen(source.c_str(), "w");
+      if (f == nullptr) return;
+      std::fprintf(f, "virozaz-test|xterm less some capabilities,\n\t%s use=xterm-256color,\n", removed.c_str());
+      std::fclose(f);
+    }
+    const std::string compile = "tic -x -o " + folder_.string() + " " + source.string() + " 2>/dev/null";
+    compiled_ = std::system(compile.c_str()) == 0;
+  }
+  ~TestDescription() { std::filesystem::remove_all(folder_); }
+  TestDescription(const TestDescription&) = delete;
+  TestDescription& operator=(const TestDescription&) = delete;
+  bool compiled() const { return compiled_; }
+  std::vector<std::pair<std::string, std::string>> env() const {
+    return {{"TERMINFO", folder_.string()}, {"TERM", "virozaz-test"}};
+  }
+
+ private:
+  std::filesystem::path folder_;
+  bool compiled_ = false;
+};
+
+TEST_P(WithoutCapability, SameScreenWithoutIt) {
+  const Description& d = GetParam();
+  TestDescription description(d.removed);
+  ASSERT_TRUE(description.compiled());
+  Terminal t(probe(description.env()));
+  wait_ready(t);
+  for (int b = 0; b < 256; ++b)
+    ASSERT_EQ(t.cell(b / 32, b % 32).glyph, platform::terminal::kCp437ToUnicode[b]) << d.name << " byte " << b;
+  EXPECT_EQ(t.cell(kAttributeRow, sample(0)).bg, kBlue) << d.name;
+  EXPECT_EQ(t.cell(kAttributeRow, sample(7)).bg, kBlack) << d.name;
+  t.scribble("\x1b[H\x1b[2J");
+  t.signal(SIGCONT);  // everything drawn again, from an unknown screen
+  EXPECT_TRUE(t.wait_until([&] { return t.cell(6, 9).glyph == U'╔'; })) << d.name;
+  EXPECT_EQ(shown_key(t, keys::kDown), "5000") << d.name;
+  for (std::size_t i = t.output().find("\x1b["); i != std::string::npos; i = t.output().find("\x1b[", i + 1)) {
+    std::size_t j = i + 2;
+    while (j < t.output().size() && t.output()[j] >= 0x20 && t.output()[j] < 0x40) ++j;
+    const bool private_mode = t.output()[i + 2] == '?' || t.output()[i + 2] == '>' || t.output()[i + 2] == '<';
+    if (j < t.output().size() && !private_mode) {
+      EXPECT_EQ(d.forbidden.find(t.output()[j]), std::string::npos) << d.name << ": CSI " << t.output()[j];
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Descriptions, WithoutCapability,
+    ::testing::Values(Description{"NoRepeat", "rep@,", "b"}, Description{"NoBackgroundErase", "bce@,", ""},
+                      Description{"NoErase", "ech@, el@, ed@, clear@,", "XKJ"},
+                      Description{"AbsoluteMovesOnly", "hpa@, vpa@, cuf@, cub@, cuu@, cud@, cuf1@, cub1@, cuu1@, cud1@,", "GdCDAB"},
+                      Description{"NoNewlineGlitch", "xenl@,", ""}),
+    [](const auto& param_info) { return param_info.param.name; });
+
+// Without an alternate screen to give the old screen back, leaving clears what the
+// program showed, in the terminal's own colours.
+TEST(TerminalE2E, LeavingWithoutAnAlternateScreenClearsInTheDefaultColours) {
+  TestDescription description("smcup@, rmcup@,");
+  ASSERT_TRUE(description.compiled());
+  Terminal t(probe(description.env()));
+  wait_ready(t);
+  t.send(keys::kEsc);
+  EXPECT_EQ(t.wait_exit(), 0);
+  for (int r = 0; r < 25; ++r)
+    for (int c = 0; c < 80; ++c) {
+      ASSERT_EQ(t.cell(r, c).glyph, U' ') << r << "," << c;
+      ASSERT_EQ(t.cell(r, c).bg, kDefaultColour) << r << "," << c;
+    }
+  EXPECT_TRUE(t.restored());
 }
 
 TEST(TerminalE2E, SignalsRestoreTheTerminal) {
-  for (const int signo : {SIGTERM, SIGHUP, SIGINT}) {
+  for (const int signo : {SIGTERM, SIGHUP, SIGINT, SIGQUIT}) {
     Terminal t(probe());
     wait_ready(t);
     t.signal(signo);
     EXPECT_EQ(t.wait_exit(), 128 + signo) << "signal " << signo;
     EXPECT_TRUE(t.restored()) << "signal " << signo;
   }
+}
+
+// SIGPIPE does not end the program: a terminal that is gone shows as a failed write.
+TEST(TerminalE2E, SigpipeIsIgnored) {
+  Terminal t(probe());
+  wait_ready(t);
+  t.signal(SIGPIPE);
+  EXPECT_EQ(shown_key(t, keys::kDown), "5000");
+  t.send(keys::kEsc);
+  EXPECT_EQ(t.wait_exit(), 0);
+  EXPECT_TRUE(t.restored());
+}
+
+// However many signals come while the program is busy, a later SIGTERM still ends it.
+TEST(TerminalE2E, NoSignalIsLostInABurst) {
+  Terminal t(probe());
+  wait_ready(t);
+  t.send("w");  // busy for 300 ms
+  for (int i = 0; i < 5000; ++i) t.signal(SIGWINCH);
+  t.signal(SIGTERM);
+  EXPECT_EQ(t.wait_exit(), 128 + SIGTERM);
+  EXPECT_TRUE(t.restored());
 }
 
 // Typed, Ctrl-C is a key the program reads: the terminal's own interrupt is off.
@@ -248,6 +551,11 @@ TEST(TerminalE2E, SuspendGivesTheTerminalBackAndResumes) {
     t.settle();
     EXPECT_EQ(t.alternate_screen_exits(), 1) << "typed " << typed;
     EXPECT_TRUE(t.alternate_screen());
+    // Mouse reporting went off with the terminal and came back with it.
+    const std::size_t off = t.output().find("\x1b[?1006l\x1b[?1002l");
+    ASSERT_NE(off, std::string::npos) << "typed " << typed;
+    EXPECT_NE(t.output().find("\x1b[?1002h\x1b[?1006h", off), std::string::npos) << "typed " << typed;
+    EXPECT_EQ(t.mouse_reporting(), MouseReporting::drags) << "typed " << typed;
     EXPECT_EQ(shown_key(t, keys::kRight), "4D00");
     t.send(keys::kEsc);
     EXPECT_EQ(t.wait_exit(), 0);
@@ -276,8 +584,19 @@ TEST(TerminalE2E, RefusesWhatIsNoFullScreenTerminal) {
   };
   Options no_tty = probe();
   no_tty.stdin_from_dev_null = true;
+  // Keys typed on another terminal would never be seen on this one.
+  int other_master = -1;
+  int other_slave = -1;
+  std::array<char, 64> other_name{};
+  ASSERT_EQ(::openpty(&other_master, &other_slave, other_name.data(), nullptr, nullptr), 0);
+  termios other_before{};
+  ::tcgetattr(other_slave, &other_before);
+  Options other_tty = probe();
+  other_tty.stdin_path = other_name.data();
   const Case cases[] = {
       {"stdin not a tty", no_tty, "standard input and output must be a terminal"},
+      {"stdin another terminal", other_tty, "standard input and output are different terminals"},
+      {"TERM with control bytes", probe({{"TERM", "x\x1b]0;PWNED\x07"}}), "'x\\x1B]0;PWNED\\x07' is unknown"},
       {"TERM=dumb", probe({{"TERM", "dumb"}}), "'dumb' cannot place the cursor"},
       {"unknown TERM", probe({{"TERM", "no-such-terminal"}}), "'no-such-terminal' is unknown"},
       {"TERM unset", probe({{"TERM", ""}}), "TERM is not set"},
@@ -289,6 +608,12 @@ TEST(TerminalE2E, RefusesWhatIsNoFullScreenTerminal) {
     EXPECT_EQ(t.output().find('\x1b'), std::string::npos) << c.what << ": terminal touched";
     EXPECT_TRUE(t.restored()) << c.what;
   }
+  termios other_after{};
+  ::tcgetattr(other_slave, &other_after);
+  EXPECT_EQ(other_after.c_iflag, other_before.c_iflag);
+  EXPECT_EQ(other_after.c_lflag, other_before.c_lflag);
+  ::close(other_slave);
+  ::close(other_master);
 }
 
 TEST(TerminalE2E, NoColorGivesMonochrome) {

@@ -280,4 +280,243 @@ TEST_F(ViewerTest, AnUnpairedCaretCarriesOverIntoTheNextLine) {
   run();
 }
 
+using Button = platform::MouseEvent::Button;
+using Kind = platform::MouseEvent::Kind;
+
+// The help window's interior starts at screen row 4, column 9.
+constexpr int kTop = 4;
+constexpr int kLeft = 9;
+
+TEST_F(ViewerTest, AClickOnACrossReferenceFollowsItAndElsewhereDoesNothing) {
+  write_help({{1, "Index", {"See ^Alpha^ first", "and ^Beta^ then"}},
+              {0, "Alpha", {"Alpha text"}},
+              {0, "Beta", {"Beta text"}}});
+  f.help.set_current(1);
+  begin();
+  f.keyboard
+      .click(kTop, kLeft + 1)      // "See": no cross-reference
+      .click(kTop + 1, kLeft + 8)  // just right of "Beta"
+      .click(kTop + 5, kLeft + 4)  // an empty row
+      .click(1, 1)                 // outside the help window
+      .click(kTop + 1, kLeft + 4, Button::middle);
+  then([&](const auto& s) {
+    EXPECT_EQ(line(s, 0), "See Alpha first");
+    EXPECT_EQ(s.cursor.row, kTop);  // the bar has not moved
+  });
+  f.keyboard.click(kTop + 1, kLeft + 7);  // the last letter of "Beta"
+  then([&](const auto& s) { EXPECT_EQ(line(s, 0), "Beta text"); });
+  f.keyboard.key(key::kEsc);
+  run();
+}
+
+TEST_F(ViewerTest, TheWheelTurnsPagesWithOrWithoutCrossReferences) {
+  write_help(
+      {{1, "Three", {"Page 1", "*P", "^Ref^ on page 2", "*P", "Page 3"}}, {0, "Ref", {"r"}}});
+  f.help.set_current(1);
+  begin();
+  std::vector<std::string> seen;
+  auto record = [&](const auto& s) { seen.push_back(line(s, 0)); };
+  f.keyboard.wheel(Kind::wheel_up, 10, 30);  // nothing before the first page
+  then(record);
+  f.keyboard.wheel(Kind::wheel_down, 10, 30);
+  then(record);
+  f.keyboard.wheel(Kind::wheel_down, 0, 0);  // anywhere on the screen
+  then(record);
+  f.keyboard.wheel(Kind::wheel_down, 10, 30);  // nothing after the last
+  then(record);
+  f.keyboard.wheel(Kind::wheel_up, 10, 30);
+  then(record);
+  f.keyboard.wheel(Kind::wheel_up, 10, 30);
+  then(record);
+  f.keyboard.key(key::kEsc);
+  run();
+  EXPECT_EQ(seen, (std::vector<std::string>{"Page 1", "Ref on page 2", "Page 3", "Page 3",
+                                            "Ref on page 2", "Page 1"}));
+}
+
+// The prompt stands in columns 60 to 68 of row 21.
+TEST_F(ViewerTest, AClickOnThePromptIsTheKeyItShows) {
+  write_help({{1, "Three", pages_of(3)}});
+  f.help.set_current(1);
+  begin();
+  std::vector<std::string> seen;
+  auto record = [&](const auto& s) { seen.push_back(line(s, 0)); };
+  f.keyboard.click(21, 64);  // a border character before "PgDn"
+  then(record);
+  f.keyboard.click(21, 65);
+  then(record);
+  f.keyboard.click(21, 64);  // the "/" of "PgUp/PgDn"
+  then(record);
+  f.keyboard.click(21, 68);
+  then(record);
+  f.keyboard.click(21, 60);  // a border character before "PgUp"
+  then(record);
+  f.keyboard.click(21, 66);
+  then(record);
+  f.keyboard.click(21, 60);
+  then(record);
+  f.keyboard.click(21, 69);  // right of the prompt
+  then(record);
+  f.keyboard.key(key::kEsc);
+  run();
+  EXPECT_EQ(seen, (std::vector<std::string>{"Page 1", "Page 2", "Page 2", "Page 3", "Page 3",
+                                            "Page 2", "Page 1", "Page 1"}));
+}
+
+TEST_F(ViewerTest, TheRightButtonClosesItAsEscDoes) {
+  struct Case {
+    const char* name;
+    std::vector<HelpTopic> topics;
+    help::Category category;
+  };
+  const Case cases[] = {
+      {"plain page", {{1, "One", {"Only"}}}, 1},
+      {"page with cross-references", {{1, "One", {"^Two^"}}, {0, "Two", {"t"}}}, 1},
+      {"message", {{1, "One", {"Only"}}}, 5},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    write_help(c.topics);
+    f.help.set_current(c.category);
+    begin();
+    const auto before = f.screen();
+    f.keyboard.click(12, 30, Button::right);
+    run();
+    EXPECT_EQ(f.screen(), before);
+    EXPECT_FALSE(f.kit.keys.pushed_waiting());
+  }
+}
+
+std::vector<std::string> numbered(int n) {
+  std::vector<std::string> lines;
+  for (int i = 1; i <= n; ++i) lines.push_back("line " + std::to_string(i));
+  return lines;
+}
+
+TEST_F(ViewerTest, ALongPageShowsItsLastSeventeenRowsAndTurnsAsAnyOther) {
+  std::vector<std::string> lines = numbered(10000);
+  lines.insert(lines.begin() + 5000, "see ^Far^ here");  // scrolled away long before the end
+  lines.push_back("*P");
+  lines.push_back("next page");
+  write_help({{1, "Long", lines}, {0, "Far", {"far"}}});
+  f.help.set_current(1);
+  begin();
+  auto long_page_shown = [&](const auto& s) {
+    for (int r = 0; r < 17; ++r) EXPECT_EQ(line(s, r), "line " + std::to_string(9984 + r));
+    EXPECT_EQ(prompt(s), kBorder5 + "PgDn");
+  };
+  then(long_page_shown);
+  f.keyboard.key(key::kPgDn);
+  then([&](const auto& s) {
+    EXPECT_EQ(line(s, 0), "next page");
+    EXPECT_EQ(line(s, 1), "");
+  });
+  f.keyboard.key(key::kPgUp);
+  then(long_page_shown);
+  f.keyboard.key(key::kEsc);
+  run();
+}
+
+TEST_F(ViewerTest, AHelpTextWithoutLineEndsIsShownInPiecesToTheEndOfTheFile) {
+  // The text runs to the end of the file with no line end: pieces of 79 bytes, each a
+  // line, the last one (cut off by the end of the file) not shown.
+  std::string text;
+  for (int i = 0; text.size() < 79 * 300 + 40; ++i) text += static_cast<char>('a' + i % 26);
+  std::string file = "*I\r\n";
+  testing_support::put_le(file, 1, 2);
+  file += std::string("Flat").append(26, '\0');
+  testing_support::put_le(file, 4 + 72, 4);
+  file += std::string(32, '\0');
+  testing_support::put_le(file, 0xFFFFFFFFu, 4);
+  file += text;
+  tree.write("VIROZAZ.HLP", file);
+  f.help.set_current(1);
+  begin();
+  then([&](const auto& s) {
+    // 300 pieces shown as one stream wrapped at 62 columns: the last 17 rows of it.
+    const std::string shown = text.substr(0, 79 * 300);
+    const std::size_t rows = (shown.size() + 61) / 62;
+    for (int r = 0; r < 17; ++r) {
+      const std::size_t from = (rows - 17 + static_cast<std::size_t>(r)) * 62;
+      EXPECT_EQ(line(s, r), shown.substr(from, 62)) << r;
+    }
+    EXPECT_EQ(prompt(s), std::string(9, '\xC4'));
+  });
+  f.keyboard.key(key::kEsc);
+  run();
+}
+
+TEST_F(ViewerTest, ATypedCtrlCStopsALongPageEarlyAndThenLeaves) {
+  write_help({{1, "Long", numbered(100000)}});
+  f.help.set_current(1);
+  begin();
+  then([&](const auto& s) {
+    EXPECT_EQ(line(s, 16), "line 512");  // stopped where it first looked
+    EXPECT_EQ(f.keyboard.interrupt_polls(), 1);
+  });
+  f.keyboard.key(key::kCtrlC);
+  run();
+  EXPECT_TRUE(f.kit.keys.leaving());
+  EXPECT_EQ(f.kit.windows.active(), 0);
+}
+
+// A huge index (a sparse file of a gigabyte): the search for the category stops at
+// the first poll that finds a Ctrl-C waiting, and the viewer closes without claiming
+// that the category is missing; the Ctrl-C then leaves.
+TEST_F(ViewerTest, ATypedCtrlCStopsTheSearchOfAHugeIndexAndThenLeaves) {
+  const std::filesystem::path help = tree.write("VIROZAZ.HLP", "*I\r\n");
+  std::filesystem::resize_file(help, std::uintmax_t{1} << 30);
+  f.help.set_current(1);
+  begin();
+  then([&](const auto& s) {
+    EXPECT_EQ(f.keyboard.interrupt_polls(), 1);
+    for (int r = 0; r < 17; ++r) EXPECT_EQ(line(s, r), "") << r;
+  });
+  f.keyboard.key(key::kCtrlC);
+  run();
+  EXPECT_EQ(f.kit.windows.active(), 0);
+  EXPECT_EQ(f.kit.keys.read(), key::kEsc);  // the Ctrl-C, read after the viewer closed
+  EXPECT_TRUE(f.kit.keys.leaving());
+}
+
+TEST_F(ViewerTest, PagesAreTurnedWithinTheTextShownAfterACrossReference) {
+  write_help({{1, "First", {"first 1", "*P", "first 2 ^Second^", "*P", "first 3"}},
+              {0, "Second", {"second 1", "*P", "second 2"}}});
+  f.help.set_current(1);
+  begin();
+  f.keyboard.keys({key::kPgDn, key::kEnter});
+  then([&](const auto& s) { EXPECT_EQ(line(s, 0), "second 1"); });
+  f.keyboard.key(key::kPgDn);
+  then([&](const auto& s) {
+    EXPECT_EQ(line(s, 0), "second 2");
+    EXPECT_EQ(prompt(s), kBorder5 + "PgUp");
+  });
+  f.keyboard.key(key::kPgUp);
+  then([&](const auto& s) { EXPECT_EQ(line(s, 0), "second 1"); });
+  f.keyboard.key(key::kEsc);
+  run();
+}
+
+TEST_F(ViewerTest, AWalkThroughManyPagesShowsEachAndComesBack) {
+  write_help({{1, "Many", pages_of(300)}});
+  f.help.set_current(1);
+  begin();
+  std::vector<std::string> seen;
+  for (int i = 0; i < 299; ++i) {
+    f.keyboard.key(key::kPgDn);
+    then([&](const auto& s) { seen.push_back(line(s, 0)); });
+  }
+  for (int i = 0; i < 299; ++i) {
+    f.keyboard.key(key::kPgUp);
+    then([&](const auto& s) { seen.push_back(line(s, 0)); });
+  }
+  f.keyboard.key(key::kEsc);
+  run();
+  ASSERT_EQ(seen.size(), 598u);
+  for (int i = 0; i < 299; ++i) {
+    EXPECT_EQ(seen[static_cast<std::size_t>(i)], "Page " + std::to_string(i + 2));
+    EXPECT_EQ(seen[static_cast<std::size_t>(299 + i)], "Page " + std::to_string(299 - i));
+  }
+}
+
 }  // namespace

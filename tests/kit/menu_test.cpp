@@ -101,6 +101,89 @@ TEST(Menu, ActionsRunInsideWithTheHelpCategorySavedAndNameTheNextItem) {
   EXPECT_EQ(f.help.size(), 0);
 }
 
+using Button = platform::MouseEvent::Button;
+using Kind = platform::MouseEvent::Kind;
+
+// The frame's window: rows 2-9, columns 2-20, so interior row r is screen row 3 + r and
+// an item's bar (column 1, 10 wide) covers screen columns 4 to 13.
+struct MouseCase {
+  const char* name;
+  int row;
+  int col;
+  int chosen;  // the tag read returns; 0 when the click chose nothing (ESC then ends it)
+};
+
+void PrintTo(const MouseCase& c, std::ostream* os) { *os << c.name; }
+
+class MenuClick : public ::testing::TestWithParam<MouseCase> {};
+
+TEST_P(MenuClick, ChoosesTheItemUnderItsBarOnly) {
+  const MouseCase& c = GetParam();
+  KitFixture f;
+  kit::Menu menu(frame(), three_items(), look(10));
+  f.keyboard.click(c.row, c.col).key(key::kEsc);
+  EXPECT_EQ(menu.read(f.kit), c.chosen);
+  EXPECT_EQ(f.keyboard.exhausted(), c.chosen == 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cells, MenuClick,
+    ::testing::Values(MouseCase{"FirstCellOfTheBar", 3, 4, 10}, MouseCase{"OnTheText", 5, 6, 11},
+                      MouseCase{"BlankEndOfTheBar", 7, 13, 12},
+                      MouseCase{"RightOfTheBar", 7, 14, 0}, MouseCase{"LeftOfTheBar", 7, 3, 0},
+                      MouseCase{"RowBetweenItems", 4, 6, 0}, MouseCase{"Border", 2, 6, 0},
+                      MouseCase{"OutsideTheWindow", 12, 6, 0}, MouseCase{"ScreenCorner", 0, 0, 0}),
+    [](const ::testing::TestParamInfo<MouseCase>& p) { return std::string(p.param.name); });
+
+TEST(Menu, AClickMovesTheBarAndRunsTheActionWithItsCategory) {
+  KitFixture f;
+  std::vector<std::string> log;
+  auto items = three_items(&log);
+  help::Category seen = -1;
+  items[2].action = [&] { seen = f.help.current(); };
+  kit::Menu menu(frame(), items, look(10));
+  int bar_row = -1;
+  f.keyboard.click(5, 8).probe([&] {
+    for (int r = 3; r <= 8; ++r)
+      if (f.screen().at(r, 4).attr == 0x71) bar_row = r;
+  });
+  f.keyboard.click(7, 4).key(key::kEsc);
+  EXPECT_EQ(menu.read(f.kit), 0);
+  EXPECT_EQ(log, (std::vector<std::string>{"Beta"}));
+  EXPECT_EQ(bar_row, 5);  // the bar stays on the item chosen
+  EXPECT_EQ(seen, 3);
+}
+
+TEST(Menu, TheWheelMovesTheBarAsUpAndDownDoWrappingRound) {
+  KitFixture f;
+  kit::Menu menu(frame(), three_items(), look(10));
+  f.keyboard
+      .wheel(Kind::wheel_up, 20, 70)  // anywhere on the screen
+      .wheel(Kind::wheel_down, 5, 5)
+      .wheel(Kind::wheel_down, 5, 5)
+      .key(key::kEnter);
+  EXPECT_EQ(menu.read(f.kit), 11);  // up from Alpha to Gamma, then down twice
+}
+
+TEST(Menu, TheRightButtonLeavesAsEscAndTheMiddleDoesNothing) {
+  KitFixture f;
+  kit::Menu menu(frame(), three_items(), look(10));
+  f.keyboard.click(5, 6, Button::middle).click(20, 70, Button::right);
+  EXPECT_EQ(menu.read(f.kit), 0);
+  EXPECT_EQ(f.keyboard.keys_read(), 3);  // left on the right button's press
+  EXPECT_EQ(f.kit.windows.active(), 0);
+}
+
+TEST(Menu, AClickWhereAnotherWindowCoversTheMenuDoesNothing) {
+  KitFixture f;
+  kit::Menu menu(frame(), three_items(), look(10));
+  // A window opened over the running menu covers the bar of Beta.
+  f.keyboard.probe([&] { f.kit.windows.open({4, 0, 6, 30}, kit::kBorderNone, 0x70, 0x70); });
+  f.keyboard.click(5, 6).key(key::kEsc);
+  EXPECT_EQ(menu.read(f.kit), 0);
+  EXPECT_TRUE(f.keyboard.exhausted());
+}
+
 TEST(Menu, FourWayMovementAlongRowsAndColumns) {
   KitFixture f;
   f.kit.windows.open({0, 0, 10, 40}, kit::kBorderSingle, 0x4F, 0x4F);

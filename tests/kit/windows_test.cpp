@@ -110,6 +110,41 @@ TEST(Windows, ActivateBringsToTheFrontAndClosingActivatesTheOneBelow) {
   EXPECT_FALSE(ws.activate(a));
 }
 
+TEST(Windows, WindowAtIsTheTopMostHolderOfTheCellBorderIncluded) {
+  kit::Windows ws(true);
+  EXPECT_EQ(ws.window_at(0, 0), 0);
+  const int low = ws.open({2, 2, 10, 30}, kit::kBorderSingle, 0x1F, 0x1F);
+  const int high = ws.open({5, 20, 12, 40}, kit::kBorderDouble, 0x13, 0x13);
+  ws.add_shadow(0x00);
+  EXPECT_EQ(ws.window_at(2, 2), low);     // a border corner
+  EXPECT_EQ(ws.window_at(6, 25), high);   // where both lie
+  EXPECT_EQ(ws.window_at(12, 40), high);  // the bottom-right corner
+  EXPECT_EQ(ws.window_at(13, 30), 0);     // under the shadow lies the base
+  EXPECT_EQ(ws.window_at(1, 2), 0);
+  ws.activate(low);
+  EXPECT_EQ(ws.window_at(6, 25), low);
+}
+
+TEST(Windows, ScrollingMovesTheInteriorUpAndLeavesTheBorder) {
+  kit::Windows ws(true);
+  ws.open({0, 0, 4, 5}, kit::kBorderSingle, 0x1F, 0x1E);  // 3 rows of 4 columns
+  kit::put_text(ws, "aaaa");
+  kit::go_to(ws, 1, 0);
+  kit::put_text(ws, "bbbb");
+  kit::go_to(ws, 2, 0);
+  kit::put_text(ws, "cccc");
+  ws.win().text_attr = 0x2A;
+  ws.win().scroll_up();
+  const auto s = composed(ws);
+  const std::string side(1, '\xB3');
+  EXPECT_EQ(row_text(s, 1, 0, 6), side + "bbbb" + side);
+  EXPECT_EQ(row_text(s, 2, 0, 6), side + "cccc" + side);
+  EXPECT_EQ(row_text(s, 3, 0, 6), side + "    " + side);
+  EXPECT_EQ(s.at(3, 1).attr, 0x2A);
+  EXPECT_EQ(s.at(3, 0).attr, 0x1F);
+  EXPECT_EQ(row_text(s, 4, 0, 6), "\xC0\xC4\xC4\xC4\xC4\xD9");
+}
+
 TEST(Windows, CursorStandsAtTheActiveWindowsTextCursorEvenWhenHidden) {
   kit::Windows ws(true);
   ws.open({9, 20, 15, 59}, kit::kBorderSingle, 0x1F, 0x1F);

@@ -51,6 +51,13 @@ TEST(ExpandTemplate, Cases) {
       {"marker digits 1 to 8", "%1|%2|%3|%4|%5|%6|%8\r\n",
        {{key::kZebPath, "Z"}, {key::kHistoryFile, "H"}, {key::kProgramCall, "P"}}, "Z|H|ZEB.IN|ZEB.OUT|ZEB.NEW|0|P\r\n"},
       {"inserted text not scanned", "%8\r\n", {{key::kProgramCall, "RUN %1"}}, "RUN %1\r\n"},
+      // DOS turns "%%" back into "%": values reach it as they stand, while %8 is a
+      // command the user wrote for DOS itself.
+      {"% doubled in values of %1 to %7", "%1 %2 %3 %4 %5 %6 %7 %8\r\n",
+       {{key::kZebPath, "C:\\A%"}, {key::kHistoryFile, "%%"}, {key::kInfile, "Q%1.IN"}, {key::kOutfile, "%"},
+        {key::kNewfile, "%N%"}, {key::kRetries, "1%"}, {key::kLogon, "PRODIGY"}, {key::kNickname, "S%"},
+        {key::kProgramCall, "GO %1 %%"}},
+       "C:\\A%% %%%% Q%%1.IN %% %%N%% 1%% S%% GO %1 %%\r\n"},
       {"rem lines dropped", "rem a\r\nREM b\r\nRemark c\r\n rem d\r\n", {}, " rem d\r\n"},
       {"copy with %2 and history set", "copy %4 %2\r\n", {{key::kHistoryFile, "HIST.TXT"}},
        "copy ZEB.OUT HIST.TXT\r\n"},

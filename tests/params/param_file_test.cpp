@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
+#include <functional>
 #include <vector>
 
 #include "params/fixture.h"
@@ -64,7 +67,7 @@ TEST(LoadParamFile, FillsSlotsByPosition) {
     folder.write("ZEB.CNF", c.bytes);
     ParamTable t;
     SavedState saved;
-    EXPECT_TRUE(load_param_file(t, folder.dos(), saved)) << c.name;
+    EXPECT_EQ(load_param_file(t, folder.dos(), saved), LoadOutcome::loaded) << c.name;
     EXPECT_EQ(slots(t), c.slots) << c.name;
     EXPECT_TRUE(saved.recorded()) << c.name;
     EXPECT_FALSE(changed_since_saved(t, saved)) << c.name;
@@ -76,7 +79,7 @@ TEST(LoadParamFile, ReorderedAndDamagedLinesStillLookedUpByKey) {
   folder.write("ZEB.CNF", lines_crlf({"PASSWD = SECRET", "USERID=ABC123", "COMM_PORT", "LOGON = A", "LOGON = B"}));
   ParamTable t;
   SavedState saved;
-  ASSERT_TRUE(load_param_file(t, folder.dos(), saved));
+  ASSERT_EQ(load_param_file(t, folder.dos(), saved), LoadOutcome::loaded);
   EXPECT_EQ(read_param_value(t, key::kPasswd), "SECRET");
   EXPECT_EQ(read_param_value(t, key::kUserId), "BC123");
   EXPECT_EQ(read_param_value(t, key::kCommPort), std::nullopt);
@@ -91,23 +94,39 @@ TEST(LoadParamFile, BinaryGarbageGivesBoundedLines) {
   folder.write("ZEB.CNF", garbage);
   ParamTable t;
   SavedState saved;
-  ASSERT_TRUE(load_param_file(t, folder.dos(), saved));
+  ASSERT_EQ(load_param_file(t, folder.dos(), saved), LoadOutcome::loaded);
   for (std::size_t i = 0; i < kParamCount; ++i) {
     EXPECT_LE(t.line(i).size(), kPieceChars);
     EXPECT_EQ(t.line(i).find_first_of("\r\n\x1A"), std::string::npos);
   }
 }
 
-TEST(LoadParamFile, MissingFileKeepsBuiltInsAndRecordsNothing) {
-  params_test::ZebFolder folder;
-  folder.tree.mkdir("c/zeb/SUB");
-  ParamTable t;
-  SavedState saved;
-  EXPECT_FALSE(load_param_file(t, folder.dos(), saved));
-  EXPECT_EQ(slots(t), builtins());
-  EXPECT_FALSE(saved.recorded());
-  folder.tree.mkdir("c/zeb/ZEB.CNF");  // a folder of that name does not open either
-  EXPECT_FALSE(load_param_file(t, folder.dos(), saved));
+// A file that is not there and one that is there but does not open both leave the
+// built-in lines; only the second is worth a warning, since the file holds others.
+TEST(LoadParamFile, MissingOrUnreadableFileKeepsBuiltInsAndRecordsNothing) {
+  struct Case {
+    const char* name;
+    std::function<void(params_test::ZebFolder&)> lay_out;
+    LoadOutcome outcome;
+  } cases[] = {
+      {"no file, another folder", [](auto& f) { f.tree.mkdir("c/zeb/SUB"); }, LoadOutcome::missing},
+      {"a file of that name in the parent folder", [](auto& f) { f.tree.write("c/ZEB.CNF", "USERID = X\r\n"); },
+       LoadOutcome::missing},
+      {"a folder of that name", [](auto& f) { f.tree.mkdir("c/zeb/ZEB.CNF"); }, LoadOutcome::unreadable},
+      {"a FIFO of that name",
+       [](auto& f) { ASSERT_EQ(::mkfifo((f.tree / "c/zeb/ZEB.CNF").c_str(), 0600), 0); },
+       LoadOutcome::unreadable},
+      {"a folder of that name in lower case", [](auto& f) { f.tree.mkdir("c/zeb/zeb.cnf"); }, LoadOutcome::unreadable},
+  };
+  for (const Case& c : cases) {
+    params_test::ZebFolder folder;
+    c.lay_out(folder);
+    ParamTable t;
+    SavedState saved;
+    EXPECT_EQ(load_param_file(t, folder.dos(), saved), c.outcome) << c.name;
+    EXPECT_EQ(slots(t), builtins()) << c.name;
+    EXPECT_FALSE(saved.recorded()) << c.name;
+  }
 }
 
 TEST(FormatParamFile, FifteenLinesWithCrLf) {
@@ -127,7 +146,7 @@ TEST(FormatParamFile, LoadOfTheFormattedFileGivesTheSameTable) {
   folder.write("ZEB.CNF", format_param_file(t));
   ParamTable back;
   SavedState saved;
-  ASSERT_TRUE(load_param_file(back, folder.dos(), saved));
+  ASSERT_EQ(load_param_file(back, folder.dos(), saved), LoadOutcome::loaded);
   EXPECT_EQ(slots(back), slots(t));
 }
 
@@ -139,20 +158,20 @@ TEST(SetZebPath, CurrentDriveAndDirectory) {
   struct Case {
     char drive;
     std::string dir;
-    bool set;
+    ZebPathOutcome outcome;
     std::string value;
   } cases[] = {
-      {'C', "", true, "C:\\"},
-      {'D', "", true, "D:\\"},
-      {'C', "APPS\\ZEB", true, "C:\\APPS\\ZEB"},
-      {'C', std::string(63, 'A'), true, "C:\\" + std::string(63, 'A')},
-      {'C', std::string(64, 'A'), false, "OLD"},
+      {'C', "", ZebPathOutcome::set, "C:\\"},
+      {'D', "", ZebPathOutcome::set, "D:\\"},
+      {'C', "APPS\\ZEB", ZebPathOutcome::set, "C:\\APPS\\ZEB"},
+      {'C', std::string(63, 'A'), ZebPathOutcome::set, "C:\\" + std::string(63, 'A')},
+      {'C', std::string(64, 'A'), ZebPathOutcome::too_long, "OLD"},
   };
   for (const Case& c : cases) {
     ParamTable t;
     find_param_value(t, key::kZebPath)->assign("OLD");
     const platform::dos::Dos dos(drives, c.drive, c.dir, std::nullopt);
-    EXPECT_EQ(set_zeb_path(t, dos), c.set) << c.dir;
+    EXPECT_EQ(set_zeb_path(t, dos), c.outcome) << c.dir;
     EXPECT_EQ(read_param_value(t, key::kZebPath), c.value) << c.dir;
   }
 }
@@ -161,13 +180,52 @@ TEST(SetZebPath, LineThatWouldNotReadBackIsLeft) {
   const std::string prefix = "ZEB_PATH" + std::string(20, ' ') + "= ";  // 30 characters
   platform::dos::DriveTable drives;
   drives.add('C', "/");
-  for (const auto& [dir_chars, set] : {std::pair{45, true}, std::pair{46, false}}) {
+  for (const auto& [dir_chars, outcome] :
+       {std::pair{45, ZebPathOutcome::set}, std::pair{46, ZebPathOutcome::too_long}}) {
     ParamTable t;
     t.set_line(9, prefix);
     const platform::dos::Dos dos(drives, 'C', std::string(static_cast<std::size_t>(dir_chars), 'A'), std::nullopt);
-    EXPECT_EQ(set_zeb_path(t, dos), set) << dir_chars;
-    EXPECT_EQ(t.line(9).size(), set ? 78u : 30u) << dir_chars;
+    EXPECT_EQ(set_zeb_path(t, dos), outcome) << dir_chars;
+    EXPECT_EQ(t.line(9).size(), outcome == ZebPathOutcome::set ? 78u : 30u) << dir_chars;
   }
+}
+
+TEST(SetZebPath, NoLineForTheKeyIsSaid) {
+  platform::dos::DriveTable drives;
+  drives.add('C', "/");
+  ParamTable t;
+  t.set_line(9, "ZEB_PATH C:\\OLD");  // no "=": no value to write into
+  EXPECT_EQ(set_zeb_path(t, platform::dos::Dos(drives, 'C', "ZEB", std::nullopt)), ZebPathOutcome::no_line);
+  EXPECT_EQ(t.line(9), "ZEB_PATH C:\\OLD");
+}
+
+// Every line the program writes must come back into its own slot at the next start:
+// a load reads 79 characters with the line feed, so a line holds at most 78.
+TEST(CutLinesToReadBack, SlotsThatWouldNotReadBackAreCutAndTheFileReadsBack) {
+  ParamTable t;
+  t.set_line(2, std::string(79, 'c'));
+  t.set_line(6, "D_DELAY = " + std::string(71, 'd'));  // 81 characters
+  t.set_line(9, "ZEB_PATH = " + std::string(67, 'z'));  // 78: reads back as it is
+  t.set_line(10, "INFILE = A\nB");                        // would split into two lines
+  t.set_line(11, "OUTFILE = A\rB");                       // would lose its CR
+  t.set_line(12, "NEWFILE = A\x1A" "B");                  // would end the file
+  t.set_line(13, std::string("HISTORY_FILE = A\0B", 18));  // a NUL reads back
+  const std::string untouched = t.line(9);
+  EXPECT_EQ(cut_lines_to_read_back(t), (std::vector<std::size_t>{3, 7, 11, 12, 13}));
+  EXPECT_EQ(t.line(2), std::string(78, 'c'));
+  EXPECT_EQ(t.line(6), "D_DELAY = " + std::string(68, 'd'));
+  EXPECT_EQ(t.line(9), untouched);
+  EXPECT_EQ(t.line(10), "INFILE = A");
+  EXPECT_EQ(t.line(11), "OUTFILE = A");
+  EXPECT_EQ(t.line(12), "NEWFILE = A");
+  EXPECT_TRUE(cut_lines_to_read_back(t).empty()) << "nothing left to cut";
+
+  params_test::ZebFolder folder;
+  folder.write("ZEB.CNF", format_param_file(t));
+  ParamTable back;
+  SavedState saved;
+  ASSERT_EQ(load_param_file(back, folder.dos(), saved), LoadOutcome::loaded);
+  EXPECT_EQ(slots(back), slots(t));
 }
 
 }  // namespace

@@ -64,8 +64,11 @@ TEST(ParamTable, LookupByLineBeginning) {
 }
 
 TEST(ParamTable, AssignWritesTheValueInPlace) {
+  const std::string long_key = "USERID" + std::string(60, 'k') + " = ";  // 69 characters
+  const std::string longer_key = "USERID" + std::string(70, 'k') + " = ";  // 79 characters
+  const std::string pad14(14, ' ');
   struct Case {
-    const char* line;
+    std::string line;
     std::string value;
     std::string expected_line;
   } cases[] = {
@@ -74,6 +77,13 @@ TEST(ParamTable, AssignWritesTheValueInPlace) {
       {"USERID =", "ABC", "USERID = ABC"},      // gets the blank that reads back
       {"USERID=", "ABC", "USERID= ABC"},
       {"USERID = ", std::string(100, 'v'), "USERID = " + std::string(72, 'v')},  // cut to the slot
+      // A damaged line's long key part: the blanks that fill the field give way so the
+      // line stays readable (78 characters); its text never does.
+      {long_key, "ABCDEF" + pad14, long_key + "ABCDEF   "},
+      {long_key, std::string(20, ' '), long_key + std::string(9, ' ')},
+      {long_key, "ABCDEFGHIJKL" + std::string(8, ' '), long_key + "ABCDEFGHIJKL"},
+      {longer_key, "AB" + pad14, longer_key + "AB"},  // past the limit already: reported at the save
+      {"USERID = ", "ABCDEF" + pad14, "USERID = ABCDEF" + pad14},  // room enough: kept whole
   };
   for (const Case& c : cases) {
     ParamTable t = table_of({c.line});

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 
 #include <cerrno>
+#include <algorithm>
 #include <filesystem>
 
 #include "params/fixture.h"
@@ -45,7 +46,7 @@ class WriteParamFiles : public ::testing::Test {
 TEST_F(WriteParamFiles, WritesBothFiles) {
   folder.write("zebrun.bxt", "rem start ZEB\r\ncd %1\r\nZEB %6 %7 %8\r\n");
   const WriteResult result = write_param_files(folder.dos(), table, status);
-  EXPECT_TRUE(result.all_written());
+  EXPECT_TRUE(result.saved());
   EXPECT_TRUE(result.warnings().empty());
   EXPECT_EQ(folder.read("ZEB.CNF"), format_param_file(table));
   EXPECT_EQ(folder.read("ZEBRUN.BAT"), "cd C:\\ZEB\r\nZEB 0\r\n");
@@ -55,20 +56,151 @@ TEST_F(WriteParamFiles, WritesBothFiles) {
 TEST_F(WriteParamFiles, EmptyTemplateGivesEmptyBatchFile) {
   folder.write("ZEBRUN.BXT", "");
   folder.write("ZEBRUN.BAT", "old");
-  EXPECT_TRUE(write_param_files(folder.dos(), table, status).all_written());
+  EXPECT_TRUE(write_param_files(folder.dos(), table, status).saved());
   EXPECT_EQ(folder.read("ZEBRUN.BAT"), "");
   EXPECT_EQ(folder.read("ZEB.CNF"), format_param_file(table));
 }
 
-TEST_F(WriteParamFiles, MissingTemplateKeepsTheOldBatchFile) {
-  folder.write("ZEBRUN.BAT", "old batch\r\n");
+// A missing template is no failed save: ZEB.CNF holds the table, so its state counts
+// as saved, and the warning says what happened to ZEBRUN.BAT.
+TEST_F(WriteParamFiles, MissingTemplateStillSavesTheParameterFile) {
+  for (const bool old_batch : {true, false}) {
+    params_test::ZebFolder f;
+    if (old_batch) f.write("ZEBRUN.BAT", "old batch\r\n");
+    const WriteResult result = write_param_files(f.dos(), table, status);
+    EXPECT_TRUE(result.saved()) << old_batch;
+    EXPECT_TRUE(result.template_missing) << old_batch;
+    EXPECT_EQ(f.read("ZEB.CNF"), format_param_file(table)) << "ZEB.CNF is written all the same";
+    EXPECT_EQ(fs::exists(f.tree / "c/zeb/ZEBRUN.BAT"), old_batch);
+    if (old_batch) {
+      EXPECT_EQ(f.read("ZEBRUN.BAT"), "old batch\r\n");
+    }
+    EXPECT_EQ(result.warnings(),
+              std::vector<std::string>{old_batch ? "ZEBRUN.BXT could not be opened.  ZEBRUN.BAT was not "
+                                                   "generated; the old one is kept."
+                                                 : "ZEBRUN.BXT could not be opened.  ZEBRUN.BAT was not "
+                                                   "generated."});
+  }
+}
+
+TEST_F(WriteParamFiles, PercentSignsInValuesReachDosAsTheyStand) {
+  folder.write("ZEBRUN.BXT", "cd %1\r\nZEB %3 %4 %5 %6 %7\r\ncopy %2+%4\r\n%8\r\n");
+  find_param_value(table, key::kZebPath)->assign("C:\\100%");
+  find_param_value(table, key::kInfile)->assign("Q%1.IN");
+  find_param_value(table, key::kOutfile)->assign("%");
+  find_param_value(table, key::kNewfile)->assign("A%%B");
+  find_param_value(table, key::kRetries)->assign("%9");
+  find_param_value(table, key::kLogon)->assign("PRODIGY");
+  find_param_value(table, key::kNickname)->assign("S%M");
+  find_param_value(table, key::kHistoryFile)->assign("H%.TXT");
+  find_param_value(table, key::kProgramCall)->assign("NEXT %1 %%");
+  ASSERT_TRUE(write_param_files(folder.dos(), table, status).saved());
+  EXPECT_EQ(folder.read("ZEBRUN.BAT"),
+            "cd C:\\100%%\r\n"
+            "ZEB Q%%1.IN %% A%%%%B %%9 S%%M\r\n"
+            "copy H%%.TXT+%%\r\n"
+            "NEXT %1 %%\r\n");
+  EXPECT_NE(folder.read("ZEB.CNF").find("INFILE = Q%1.IN\r\n"), std::string::npos)
+      << "ZEB.CNF names the file as it is";
+}
+
+// DOS hands a program at most 126 characters after its name; the files are written
+// all the same, and the warning gives the length and the limit.
+TEST_F(WriteParamFiles, CommandLineLongerThanDosPassesIsWarnedAbout) {
+  const std::string v35 = std::string(35, 'V');
+  folder.write("ZEBRUN.BXT", "@echo off\r\nZEB %3 %4 %5 %7\r\n");
+  find_param_value(table, key::kLogon)->assign("PRODIGY");
+  struct Case {
+    std::string infile;
+    std::optional<std::size_t> tail;  // when warned about
+  } cases[] = {
+      {std::string(17, 'I'), std::nullopt},  // " " + 17, then three times " " + 35: 126
+      {std::string(18, 'I'), 127},
+      {std::string(35, 'I'), 144},
+  };
+  for (const Case& c : cases) {
+    find_param_value(table, key::kInfile)->assign(c.infile);
+    find_param_value(table, key::kOutfile)->assign(v35);
+    find_param_value(table, key::kNewfile)->assign(v35);
+    find_param_value(table, key::kNickname)->assign(v35);
+    const WriteResult result = write_param_files(folder.dos(), table, status);
+    EXPECT_TRUE(result.saved());
+    EXPECT_EQ(folder.read("ZEBRUN.BAT"),
+              "@echo off\r\nZEB " + c.infile + " " + v35 + " " + v35 + " " + v35 + "\r\n");
+    if (!c.tail) {
+      EXPECT_TRUE(result.warnings().empty()) << c.infile.size();
+      continue;
+    }
+    EXPECT_EQ(result.warnings(),
+              std::vector<std::string>{"ZEBRUN.BAT passes " + std::to_string(*c.tail) +
+                                       " characters to ZEB; DOS passes only 126 and drops the rest."});
+  }
+}
+
+// A line that would not come back into its slot at the next start (longer than 78
+// characters, or holding a line end) is cut to what would, and named.
+TEST_F(WriteParamFiles, LinesThatWouldNotReadBackAreCutAndNamed) {
+  folder.write("ZEBRUN.BXT", "");
+  table.set_line(4, "NICKNAME = " + std::string(70, 'N'));  // 81 characters
+  find_param_value(table, key::kProgramCall)->assign("RUN\nTWO");
+  table.set_line(12, std::string(79, 'x'));
   const WriteResult result = write_param_files(folder.dos(), table, status);
-  EXPECT_FALSE(result.all_written());
-  EXPECT_TRUE(result.template_missing);
-  EXPECT_FALSE(result.param_file_failure);
-  EXPECT_EQ(folder.read("ZEB.CNF"), format_param_file(table)) << "ZEB.CNF is written all the same";
-  EXPECT_EQ(folder.read("ZEBRUN.BAT"), "old batch\r\n");
-  EXPECT_EQ(result.warnings(), std::vector<std::string>{std::string(kTemplateMissing)});
+  EXPECT_TRUE(result.saved());
+  EXPECT_EQ(result.warnings(), std::vector<std::string>{"ZEB.CNF lines 5, 13 and 15 could not be saved "
+                                                        "whole: cut to what the next start reads back."});
+  EXPECT_EQ(table.line(4), "NICKNAME = " + std::string(67, 'N')) << "the table holds what was written";
+  std::vector<std::string> lines;
+  for (std::size_t i = 0; i < kParamCount; ++i) lines.push_back(table.line(i) + "\r\n");
+  EXPECT_EQ(lines[12], std::string(78, 'x') + "\r\n");
+  EXPECT_EQ(lines[14], "PROGRAM_CALL = RUN\r\n");
+  std::string expected;
+  for (const std::string& l : lines) expected += l;
+  EXPECT_EQ(folder.read("ZEB.CNF"), expected);
+}
+
+// Asked to stop while ZEBRUN.BAT is made (a typed Ctrl-C): the old batch file stays,
+// no temporary is left, and the changes still count as unsaved.
+TEST_F(WriteParamFiles, StoppedUpdateKeepsTheOldBatchFile) {
+  folder.write("ZEBRUN.BAT", "old bat");
+  std::string bxt;
+  for (int i = 0; i < 5000; ++i) bxt += "echo %1\r\n";
+  folder.write("ZEBRUN.BXT", bxt);
+  int asked = 0;
+  const WriteResult result = write_param_files(folder.dos(), table, status, [&] { return ++asked == 3; });
+  EXPECT_EQ(asked, 3) << "asked every so often, and not again once it said stop";
+  EXPECT_FALSE(result.saved());
+  EXPECT_TRUE(result.stopped);
+  EXPECT_EQ(result.warnings(), std::vector<std::string>{"Ctrl-C stopped the update.  ZEBRUN.BAT was not "
+                                                        "generated; the old one is kept."});
+  EXPECT_EQ(folder.read("ZEBRUN.BAT"), "old bat");
+  EXPECT_EQ(folder.read("ZEB.CNF"), format_param_file(table));
+  std::size_t names = 0;
+  for ([[maybe_unused]] const auto& e : fs::directory_iterator(folder.tree / "c/zeb")) ++names;
+  EXPECT_EQ(names, 3u) << "no temporary file left";
+  EXPECT_EQ(status.bits(), 0);
+}
+
+// Records the largest write: a batch file streamed from the template reaches the disk
+// in bounded writes, never as one block of its whole size.
+class WriteSizes : public platform::dos::FileOps {
+ public:
+  long write(int fd, const void* data, std::size_t n) override {
+    largest = std::max(largest, n);
+    return FileOps::write(fd, data, n);
+  }
+  std::size_t largest = 0;
+};
+
+TEST_F(WriteParamFiles, LargeTemplateIsStreamedInBoundedWrites) {
+  const std::string line = "ZEB %3 %4 " + std::string(60, 'x') + "\r\n";
+  std::string bxt;
+  while (bxt.size() < 4 * 1024 * 1024) bxt += line;
+  folder.write("ZEBRUN.BXT", bxt);
+  auto sizes = std::make_shared<WriteSizes>();
+  ASSERT_TRUE(write_param_files(folder.dos(sizes), table, status).saved());
+  const std::string bat = folder.read("ZEBRUN.BAT");
+  EXPECT_EQ(bat.size(), bxt.size() / line.size() * (line.size() + 9)) << "ZEB.IN ZEB.OUT in every line";
+  EXPECT_LE(sizes->largest, 128u * 1024);
 }
 
 TEST_F(WriteParamFiles, ReadOnlyFolderKeepsBothOldFiles) {
@@ -76,7 +208,7 @@ TEST_F(WriteParamFiles, ReadOnlyFolderKeepsBothOldFiles) {
   folder.write("ZEBRUN.BAT", "old bat");
   folder.write("ZEBRUN.BXT", "ZEB\r\n");
   const WriteResult result = write_param_files(folder.dos(std::make_shared<ReadOnlyFolder>()), table, status);
-  EXPECT_FALSE(result.all_written());
+  EXPECT_FALSE(result.saved());
   EXPECT_EQ(result.warnings(), (std::vector<std::string>{"ZEB.CNF could not be written: Read-only file system.",
                                                          "ZEBRUN.BAT could not be written: Read-only file system."}));
   EXPECT_EQ(folder.read("ZEB.CNF"), "old cnf");
@@ -107,7 +239,7 @@ TEST_F(WriteParamFiles, FullFileSystemKeepsTheOldFiles) {
   std::vector<std::string> names;
   for (const auto& e : fs::directory_iterator(zeb)) names.push_back(e.path().filename().string());
   ::umount(zeb.c_str());
-  EXPECT_FALSE(result.all_written());
+  EXPECT_FALSE(result.saved());
   EXPECT_EQ(result.batch_file_failure, "No space left on device");
   EXPECT_EQ(cnf, format_param_file(table)) << "ZEB.CNF fits and is written";
   EXPECT_EQ(bat, "old bat");
@@ -116,13 +248,13 @@ TEST_F(WriteParamFiles, FullFileSystemKeepsTheOldFiles) {
 
 TEST_F(WriteParamFiles, ModesOfTheParameterFile) {
   folder.write("ZEBRUN.BXT", "");
-  ASSERT_TRUE(write_param_files(folder.dos(), table, status).all_written());
+  ASSERT_TRUE(write_param_files(folder.dos(), table, status).saved());
   EXPECT_EQ(folder.tree.mode("c/zeb/ZEB.CNF"), 0600u) << "new: owner only";
   EXPECT_EQ(folder.tree.mode("c/zeb/ZEBRUN.BAT"), 0666u & ~[] { mode_t m = ::umask(0); ::umask(m); return m; }());
 
   ::chmod((folder.tree / "c/zeb/ZEB.CNF").c_str(), 0644);
   ::chmod((folder.tree / "c/zeb/ZEBRUN.BAT").c_str(), 0755);
-  ASSERT_TRUE(write_param_files(folder.dos(), table, status).all_written());
+  ASSERT_TRUE(write_param_files(folder.dos(), table, status).saved());
   EXPECT_EQ(folder.tree.mode("c/zeb/ZEB.CNF"), 0600u) << "replaced: group and others lose access";
   EXPECT_EQ(folder.tree.mode("c/zeb/ZEBRUN.BAT"), 0755u) << "the batch file keeps its mode";
 }
@@ -131,7 +263,7 @@ TEST_F(WriteParamFiles, SymbolicLinkToTheParameterFileStays) {
   folder.write("ZEBRUN.BXT", "");
   folder.tree.write("store/zeb.cnf", "old");
   fs::create_symlink(folder.tree / "store/zeb.cnf", folder.tree / "c/zeb/ZEB.CNF");
-  ASSERT_TRUE(write_param_files(folder.dos(), table, status).all_written());
+  ASSERT_TRUE(write_param_files(folder.dos(), table, status).saved());
   EXPECT_TRUE(fs::is_symlink(folder.tree / "c/zeb/ZEB.CNF"));
   EXPECT_EQ(folder.tree.read("store/zeb.cnf"), format_param_file(table));
 }

@@ -2,12 +2,14 @@
 
 #include <algorithm>
 #include <cctype>
+#include <limits>
 #include <optional>
 #include <vector>
 
 #include "help/reader.h"
 #include "kit/menu.h"
 #include "kit/output.h"
+#include "kit/tail_output.h"
 
 namespace help {
 namespace {
@@ -23,10 +25,18 @@ constexpr std::string_view kPgUp = "PgUp";
 constexpr std::string_view kPgUpPgDn = "PgUp/PgDn";
 constexpr int kPromptOffset = 52;
 constexpr int kFirstTag = 12345;
+// How often reading a long page asks whether a typed Ctrl-C or a signal waits: every
+// 512 lines is about 40 KB of text, far below a tenth of a second.
+constexpr int kLinesBetweenPolls = 512;
 // On a monochrome display all four help colours look alike; the bar is shown reversed.
 constexpr std::uint8_t kMonochromeBar = 0x71;
 
 namespace key = platform::key;
+
+// Long scans of the help file stop early when a signal or a typed Ctrl-C is waiting.
+StopCheck stop_check(kit::Kit& kit) {
+  return [&kit] { return kit.keys.interrupt_pending(); };
+}
 
 }  // namespace
 
@@ -34,12 +44,11 @@ namespace key = platform::key;
 class HelpViewer::Session {
  public:
   Session(kit::Kit& kit, const HelpDefinition& def, platform::dos::BinaryFile& file)
-      : kit_(kit), def_(def), help_file_(file) {}
+      : kit_(kit), def_(def), help_file_(file, stop_check(kit)), window_(kit.windows.active()) {}
 
   // Shows the text that starts at the file position until the user closes the viewer.
   void show_text() {
-    start_ = help_file_.tell();
-    begin_page(0);
+    begin_text(help_file_.tell());
     for (;;) {
       read_page();
       bool turn = false;
@@ -50,15 +59,10 @@ class HelpViewer::Session {
           if (outcome == Selection::followed) break;
           if (!kit_.keys.pushed_waiting()) return close();
         }
-        const platform::KeyCode k = kit_.keys.read();
+        const platform::KeyCode k = read_paging_key();
         if (k == key::kEsc) return close();
-        if (k != key::kPgUp && k != key::kPgDn) continue;
-        const int wanted = std::max(0, page_ + (k == key::kPgDn ? 1 : -1));
-        const PagePosition reached = help_file_.turn_to_page(start_, wanted);
-        if (reached.page != page_) {
-          begin_page(reached.page);
-          turn = true;
-        }
+        turn = (k == key::kPgDn && !end_) || (k == key::kPgUp && page_ > 0);
+        if (turn) begin_page(k == key::kPgDn ? page_ + 1 : page_ - 1);
       }
     }
   }
@@ -74,54 +78,96 @@ class HelpViewer::Session {
 
   kit::Windows& ws() { return kit_.windows; }
 
+  // A new text: its first page comes next.
+  void begin_text(std::int64_t start) {
+    start_ = start;
+    page_starts_.assign(1, start);
+    begin_page(0);
+  }
+
+  // Every page shown so far has its start remembered, and the page after it once it
+  // has been read to its break, so a page turn reads only the page it shows.
   void begin_page(int page) {
     page_ = page;
     rows_ = 0;
     refs_.clear();
     ws().win().clear(def_.colours[0]);
+    help_file_.seek(page_starts_[static_cast<std::size_t>(page)]);
   }
 
   // Steps 1 to 3: the lines of one page, up to a page break, an end line or the end.
+  // Only what still shows at the end is drawn. A typed Ctrl-C stops a long page early
+  // (it then counts as the last), so the key read gets the Ctrl-C.
   void read_page() {
     end_ = false;
-    for (;;) {
+    kit::TailOutput out(ws());
+    for (int until_poll = kLinesBetweenPolls;; --until_poll) {
+      if (until_poll == 0) {
+        until_poll = kLinesBetweenPolls;
+        if (kit_.keys.interrupt_pending()) {
+          end_ = true;
+          break;
+        }
+      }
       const HelpLine line = help_file_.read_line();
       if (line.kind == LineKind::end) {
         end_ = true;
-        return;
+        break;
       }
-      if (line.kind == LineKind::page_break) return;
+      if (line.kind == LineKind::page_break) {
+        if (page_starts_.size() == static_cast<std::size_t>(page_) + 1)
+          page_starts_.push_back(help_file_.tell());
+        break;
+      }
       const SplitLine split = split_line(line.bytes, open_marker_);
-      write_line(split.shown);
+      out.write(split.shown);
       for (const CrossRef& ref : split.cross_refs) {
         // The table holds 30; further ones stay plain text.
         if (refs_.size() < kMaxCrossRefsPerPage) refs_.push_back({ref.name, rows_, ref.column});
       }
-      ++rows_;
+      // Rows far past the window count no further: nothing there can show.
+      if (rows_ < std::numeric_limits<int>::max()) ++rows_;
     }
+    out.finish();
   }
 
-  // Help text wraps as soon as a character fills the last column, so a line that
-  // fills the whole row leaves the next row empty.
-  void write_line(std::string_view text) {
-    kit::Window& w = ws().win();
-    for (char c : text) {
-      kit::put_char(ws(), c);
-      if (static_cast<unsigned char>(c) >= 0x20 && w.col >= w.cols()) {
-        w.col = 0;
-        ++w.row;
-      }
-    }
-  }
-
-  void write_prompt() {
+  std::string prompt() const {
     const std::string border(5, static_cast<char>(0xC4));
-    std::string prompt;
     if (page_ == 0)
-      prompt = end_ ? std::string(9, static_cast<char>(0xC4)) : border + std::string(kPgDn);
-    else
-      prompt = end_ ? border + std::string(kPgUp) : std::string(kPgUpPgDn);
-    ws().put_bottom_border(kPromptOffset, prompt, def_.colours[0]);
+      return end_ ? std::string(9, static_cast<char>(0xC4)) : border + std::string(kPgDn);
+    return end_ ? border + std::string(kPgUp) : std::string(kPgUpPgDn);
+  }
+
+  void write_prompt() { ws().put_bottom_border(kPromptOffset, prompt(), def_.colours[0]); }
+
+  // While a page waits for its keys, the wheel turns pages and a click on the prompt
+  // is the key it names.
+  platform::KeyCode paging_key(const platform::MouseEvent& e) {
+    using Kind = platform::MouseEvent::Kind;
+    if (e.kind == Kind::wheel_up) return key::kPgUp;
+    if (e.kind == Kind::wheel_down) return key::kPgDn;
+    const kit::Window* w = ws().find(window_);
+    if (e.kind != Kind::press || e.button != platform::MouseEvent::Button::left || !w ||
+        ws().window_at(e.row, e.col) != window_ || e.row != w->rect().bottom)
+      return 0;
+    const int at = e.col - w->rect().left - kPromptOffset;
+    const std::string shown = prompt();
+    for (const auto& [word, k] : {std::pair{kPgUp, key::kPgUp}, std::pair{kPgDn, key::kPgDn}}) {
+      const auto from = shown.find(word);
+      if (from != std::string::npos && at >= static_cast<int>(from) &&
+          at < static_cast<int>(from + word.size()))
+        return k;
+    }
+    return 0;
+  }
+
+  kit::MouseKeysScope paging_mouse() {
+    return kit::MouseKeysScope(kit_.keys, [this](const auto& e) { return paging_key(e); });
+  }
+
+  platform::KeyCode read_paging_key() {
+    const auto mouse = paging_mouse();
+    return kit_.keys.read();
   }
 
   void add_paging_hook(platform::KeyCode k, platform::KeyCode second) {
@@ -162,7 +208,10 @@ class HelpViewer::Session {
     frame.overlay = true;
     kit::Menu menu(frame, std::move(items), look);
     const auto menus = kit_.running_menus();
-    const int tag = menu.read(kit_);
+    const int tag = [&] {
+      const auto mouse = paging_mouse();
+      return menu.read(kit_);
+    }();
     for (platform::KeyCode k : {key::kPgUp, key::kPgDn, key::kEsc}) kit_.keys.remove_hook(k);
     kit_.running_menus() = menus;
 
@@ -171,14 +220,18 @@ class HelpViewer::Session {
       return Selection::ended;
     }
     const std::string name = refs_[static_cast<std::size_t>(tag - kFirstTag)].name;
-    if (const auto found = help_file_.find_by_name(name)) {
-      start_ = *found;
+    const auto found = help_file_.find_by_name(name);
+    if (help_file_.stopped()) {  // a long search cut short: the key that stopped it comes next
+      refs_.clear();
+      return Selection::ended;
+    }
+    if (found) {
+      begin_text(*found);
     } else {
       kit::put_text(ws(), std::string(kCategoryNotFound) + name + std::string(kPressAKey));
       kit_.keys.wait_for_key();
-      help_file_.seek(start_);
+      begin_text(start_);
     }
-    begin_page(0);
     return Selection::followed;
   }
 
@@ -187,7 +240,9 @@ class HelpViewer::Session {
   kit::Kit& kit_;
   const HelpDefinition& def_;
   HelpFile help_file_;
+  int window_;
   std::int64_t start_ = 0;
+  std::vector<std::int64_t> page_starts_;
   int page_ = 0;
   int rows_ = 0;
   bool end_ = false;
@@ -234,6 +289,7 @@ void HelpViewer::show() {
   if (definition_.open_routine) definition_.open_routine();
   ws.hide_cursor();
   ws.win().text_attr = colours[1];
+  ws.win().wrap_when_full = true;
 
   auto message = [&](const std::string& text) {
     kit::put_text(ws, text + std::string(kPressAKey));
@@ -251,10 +307,10 @@ void HelpViewer::show() {
     message(std::string(kFileNotFound) + definition_.file_name);
   } else {
     Session session(kit_, definition_, *file);
-    HelpFile lookup(*file);
+    HelpFile lookup(*file, stop_check(kit_));
     if (lookup.find_by_number(*category))
       session.show_text();
-    else
+    else if (!lookup.stopped())  // a lookup cut short closes the viewer: the key that stopped it comes next
       message(std::string(kCategoryNotFound) + std::to_string(*category));
   }
   if (ws.is_open(window)) {

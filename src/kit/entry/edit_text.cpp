@@ -34,6 +34,13 @@ int end_position(std::string_view text) {
   return std::min(static_cast<int>(last) + 1, length(text) - 1);
 }
 
+int clicked_position(std::string_view text, int pos) {
+  const auto last = text.find_last_not_of(' ');
+  const int after_text =
+      last == std::string_view::npos ? 0 : std::min(static_cast<int>(last) + 1, length(text) - 1);
+  return std::clamp(pos, 0, after_text);
+}
+
 int previous_word_start(std::string_view text, int pos) {
   int p = std::min(pos, length(text));
   while (p > 0 && is_word_separator(text[static_cast<std::size_t>(p - 1)])) --p;

@@ -19,6 +19,10 @@ bool is_word_separator(char c);
 // last position when the text is blank or full.
 int end_position(std::string_view text);
 
+// Where a click at `pos` puts the cursor: there, but no further than just after the
+// last non-blank character (the first position of a blank text, the last of a full one).
+int clicked_position(std::string_view text, int pos);
+
 // The start of the word left of `pos`; 0 when there is none.
 int previous_word_start(std::string_view text, int pos);
 // The start of the word right of `pos`; text.size() when there is none.

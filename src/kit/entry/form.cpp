@@ -266,10 +266,41 @@ Form::Outcome Form::handle(KeyCode k) {
       f.restore();
       redraw_current();
       break;
+    case key::kMouse:
+      handle_mouse(kit_.keys.mouse());
+      break;
     default:
       break;  // F1 was served by the key read; other keys mean nothing here
   }
   return Outcome::go_on;
+}
+
+std::optional<std::size_t> Form::field_at(int row, int col) const {
+  const Window* w = kit_.windows.find(window_);
+  if (!w || kit_.windows.window_at(row, col) != window_) return std::nullopt;
+  const int r = row - w->first_row();
+  const int c = col - w->first_col();
+  if (r < 0 || r >= w->rows() || c < 0 || c >= w->cols()) return std::nullopt;
+  for (std::size_t i = 0; i < fields_.size(); ++i) {
+    const FieldDefinition& d = fields_[i].definition();
+    if (d.row == r && c >= d.col && c < d.col + fields_[i].width()) return i;
+  }
+  return std::nullopt;
+}
+
+void Form::handle_mouse(const platform::MouseEvent& e) {
+  using Kind = platform::MouseEvent::Kind;
+  if (e.kind == Kind::wheel_up || e.kind == Kind::wheel_down) {
+    change_field(e.kind == Kind::wheel_down ? next_index() : previous_index(), Entry::advance);
+    return;
+  }
+  if (e.kind != Kind::press || e.button != platform::MouseEvent::Button::left) return;
+  const auto target = field_at(e.row, e.col);
+  if (!target) return;
+  if (*target != current_ && !change_field(*target, Entry::first_position)) return;
+  const int clicked =
+      e.col - kit_.windows.find(window_)->first_col() - fields_[current_].definition().col;
+  pos_ = clicked_position(fields_[current_].edit_copy(), clicked);
 }
 
 ReadResult Form::read() {

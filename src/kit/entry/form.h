@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -104,6 +105,11 @@ class Form {
   enum class Outcome { go_on, accepted, cancelled };
 
   Outcome handle(KeyCode k);
+  // A left click on a field goes there as the field moves do, the cursor on the
+  // clicked position within the text; a wheel step is Up or Down.
+  void handle_mouse(const platform::MouseEvent& e);
+  // The field whose text holds a screen cell where the form's window shows.
+  std::optional<std::size_t> field_at(int row, int col) const;
   void type(char c);
   // Leaves the current field for `target` when the current one passes its check.
   bool change_field(std::size_t target, Entry how);

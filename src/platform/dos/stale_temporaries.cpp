@@ -54,7 +54,9 @@ void remove_if_stale(FileOps& ops, int folder, const std::string& name) {
 }  // namespace
 
 void remove_stale_temporaries(const Dos& dos, std::string_view dos_path) {
-  FileOps& ops = dos.file_ops();
+  // Best effort, and never a reason to fail a save: it makes the system calls itself
+  // rather than through the Dos's seam, which belongs to the replacements.
+  FileOps ops;
   const std::optional<std::filesystem::path> host = dos.to_host(dos_path);
   if (!host) return;
   const Result<ReplaceTarget> target = find_target(ops, *host);

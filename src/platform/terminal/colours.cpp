@@ -23,6 +23,9 @@ TerminalStyle style_for(std::uint8_t attribute, ColourDepth depth) {
     const int a = attribute & 0x7F;
     s.reverse = a == 0x31 || a == 0x71;
     s.blank = a == 0x00;
+    // Yellow marks titles and hot-key letters; without colour it would vanish into
+    // the text around it, so it shows bold.
+    s.bold = !s.reverse && !s.blank && (a & 0x07) == 0x06;
     return s;
   }
   const bool bright = (attribute & 0x08) != 0;

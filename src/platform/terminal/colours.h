@@ -7,7 +7,7 @@
 namespace platform::terminal {
 
 enum class ColourDepth : std::uint8_t {
-  monochrome,  // fewer than 8 colours, or NO_COLOR: normal and reverse video only
+  monochrome,  // fewer than 8 colours, or NO_COLOR: normal, bold and reverse video only
   eight,       // 8 colours: bright foregrounds shown as bold
   sixteen,     // 16 or more colours with room for 120 colour pairs
 };

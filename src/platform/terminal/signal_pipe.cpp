@@ -3,24 +3,33 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <atomic>
 #include <cerrno>
+#include <utility>
 
 namespace platform::terminal {
 namespace {
 
-// The one mutable global: the write end of the installed pipe, -1 when none. A signal
-// handler can reach nothing else.
-std::atomic<int> g_signal_pipe{-1};
-static_assert(std::atomic<int>::is_always_lock_free);
+// The state a signal handler can reach, which can only be global: the write end of
+// the installed pipe (-1 when none), and per signal the arrival number of its first
+// delivery since the last take (0: none pending).
+constexpr int kSlots = 65;
+std::atomic<int> g_wake_fd{-1};
+std::atomic<unsigned> g_arrivals{0};
+std::array<std::atomic<unsigned>, kSlots> g_pending{};
+static_assert(std::atomic<int>::is_always_lock_free && std::atomic<unsigned>::is_always_lock_free);
 
 void on_signal(int signo) {
   const int saved_errno = errno;
-  const int fd = g_signal_pipe.load();
-  if (fd >= 0) {
-    const auto byte = static_cast<unsigned char>(signo);
-    [[maybe_unused]] const ssize_t n = ::write(fd, &byte, 1);  // full pipe: enough are queued
+  if (signo > 0 && signo < kSlots) {
+    unsigned none = 0;
+    g_pending[static_cast<std::size_t>(signo)].compare_exchange_strong(none, g_arrivals.fetch_add(1) + 1);
+  }
+  if (const int fd = g_wake_fd.load(); fd >= 0) {
+    const unsigned char byte = 1;
+    [[maybe_unused]] const ssize_t n = ::write(fd, &byte, 1);  // a full pipe is awake already
   }
   errno = saved_errno;
 }
@@ -28,12 +37,13 @@ void on_signal(int signo) {
 }  // namespace
 
 bool SignalPipe::install(std::span<const int> signals) {
-  if (read_fd_ >= 0 || g_signal_pipe.load() >= 0) return false;
+  if (read_fd_ >= 0 || g_wake_fd.load() >= 0) return false;
   std::array<int, 2> fds{};
   if (::pipe2(fds.data(), O_CLOEXEC | O_NONBLOCK) != 0) return false;
   read_fd_ = fds[0];
   write_fd_ = fds[1];
-  g_signal_pipe.store(write_fd_);
+  for (auto& slot : g_pending) slot.store(0);
+  g_wake_fd.store(write_fd_);
   struct sigaction action {};
   action.sa_handler = on_signal;
   sigemptyset(&action.sa_mask);
@@ -50,19 +60,24 @@ void SignalPipe::uninstall() {
   if (read_fd_ < 0) return;
   for (const Saved& s : saved_) sigaction(s.signo, &s.action, nullptr);
   saved_.clear();
-  g_signal_pipe.store(-1);
+  g_wake_fd.store(-1);
   ::close(read_fd_);
   ::close(write_fd_);
   read_fd_ = write_fd_ = -1;
 }
 
 std::vector<int> SignalPipe::take() {
-  std::vector<int> out;
-  std::array<unsigned char, 64> bytes{};
-  ssize_t n = 0;
-  while (read_fd_ >= 0 && (n = ::read(read_fd_, bytes.data(), bytes.size())) > 0) {
-    out.insert(out.end(), bytes.begin(), bytes.begin() + n);
+  std::array<unsigned char, 256> bytes{};
+  while (read_fd_ >= 0 && ::read(read_fd_, bytes.data(), bytes.size()) > 0) {
   }
+  std::vector<std::pair<unsigned, int>> arrived;
+  for (int signo = 1; signo < kSlots; ++signo) {
+    if (const unsigned when = g_pending[static_cast<std::size_t>(signo)].exchange(0); when != 0)
+      arrived.emplace_back(when, signo);
+  }
+  std::sort(arrived.begin(), arrived.end());
+  std::vector<int> out;
+  for (const auto& [when, signo] : arrived) out.push_back(signo);
   return out;
 }
 

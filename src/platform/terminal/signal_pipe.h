@@ -1,6 +1,7 @@
-// Signals as bytes on a pipe (the self-pipe trick): the handler only writes the signal
-// number, and the key wait polls the pipe beside the terminal and acts on it in
-// ordinary code.
+// Signals as work for ordinary code (the self-pipe trick): the handler only records
+// the signal and wakes the key wait through a pipe, which the wait polls beside the
+// terminal. Each signal has a slot of its own beside the wake-up byte, so a burst of
+// one signal can never crowd out another.
 #pragma once
 
 #include <csignal>
@@ -24,7 +25,8 @@ class SignalPipe {
 
   // Readable while signals wait to be taken.
   int fd() const { return read_fd_; }
-  // The signals caught since the last take, in order of arrival.
+  // The signals caught since the last take, each once, in the order in which each
+  // first arrived.
   std::vector<int> take();
 
  private:

@@ -22,6 +22,8 @@ struct ReplaceCase {
   std::string want_b;
 };
 
+void PrintTo(const ReplaceCase& c, std::ostream* os) { *os << c.name; }
+
 class EntryModeReplace : public ::testing::TestWithParam<ReplaceCase> {};
 
 // B is in entry mode 2 and holds "ZEB".
@@ -93,6 +95,8 @@ struct LeaveCase {
   const char* name;
   std::vector<platform::KeyCode> keys;
 };
+
+void PrintTo(const LeaveCase& c, std::ostream* os) { *os << c.name; }
 
 class RefusedField : public ::testing::TestWithParam<LeaveCase> {};
 

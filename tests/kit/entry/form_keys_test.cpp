@@ -19,6 +19,8 @@ struct KeyCase {
   std::pair<int, int> want_cursor;  // field, position
 };
 
+void PrintTo(const KeyCase& c, std::ostream* os) { *os << c.name; }
+
 class EditingKeys : public ::testing::TestWithParam<KeyCase> {};
 
 TEST_P(EditingKeys, EditCopyAndCursor) {

@@ -35,13 +35,17 @@ TEST(Colours, AttributeToStyle) {
       {0x9F, D::sixteen, {kWhite + 8, kBlue, false, false, false}},
       {0x33, D::eight, {kCyan, kCyan, false, false, true}},
       {0x3B, D::eight, {kCyan, kCyan, true, false, false}},  // bright cyan on cyan shows
-      // Monochrome: fields and bars reverse, shadows blank, the rest normal.
+      // Monochrome: fields and bars reverse, shadows blank, yellow bold, the rest normal.
       {0x31, D::monochrome, {7, 0, false, true, false}},
       {0x71, D::monochrome, {7, 0, false, true, false}},
       {0xF1, D::monochrome, {7, 0, false, true, false}},
       {0x1F, D::monochrome, {7, 0, false, false, false}},
       {0x4F, D::monochrome, {7, 0, false, false, false}},
       {0x13, D::monochrome, {7, 0, false, false, false}},
+      // Yellow titles and hot-key letters stand out as bold.
+      {0x1E, D::monochrome, {7, 0, true, false, false}},
+      {0x9E, D::monochrome, {7, 0, true, false, false}},
+      {0x06, D::monochrome, {7, 0, true, false, false}},
       {0x00, D::monochrome, {7, 0, false, false, true}},
       {0x80, D::monochrome, {7, 0, false, false, true}},
   };

@@ -30,5 +30,16 @@ TEST(SignalPipe, SignalsArriveInOrderAndHandlersComeBack) {
   EXPECT_TRUE(again.install(kSignals));  // free again once the first is gone
 }
 
+// Far more signals than the pipe holds bytes: each kind is still taken, once, in the
+// order in which it first came.
+TEST(SignalPipe, NoSignalIsLostInABurst) {
+  SignalPipe pipe;
+  ASSERT_TRUE(pipe.install(kSignals));
+  for (int i = 0; i < 100000; ++i) std::raise(SIGUSR2);
+  std::raise(SIGUSR1);
+  EXPECT_EQ(pipe.take(), (std::vector<int>{SIGUSR2, SIGUSR1}));
+  EXPECT_TRUE(pipe.take().empty());
+}
+
 }  // namespace
 }  // namespace platform::terminal
