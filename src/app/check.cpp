@@ -131,14 +131,33 @@ CheckReport check_report(const platform::dos::HostEnvironment& env) {
 
   params::ParamTable table;
   params::SavedState saved;
-  const bool loaded = params::load_param_file(table, dos, saved);
-  r.line(loaded ? "ZEB.CNF: read" : "ZEB.CNF: not there, the built-in parameters");
-  if (params::set_zeb_path(table, dos)) {
-    r.line("ZEB_PATH: " + printable(value_of(table, params::key::kZebPath)));
-  } else {
-    r.line("ZEB_PATH: not set");
-    r.problem("ZEB_PATH cannot hold the current directory: it would keep \"" +
-              printable(value_of(table, params::key::kZebPath)) + "\"");
+  switch (params::load_param_file(table, dos, saved)) {
+    case params::LoadOutcome::loaded:
+      r.line("ZEB.CNF: read");
+      break;
+    case params::LoadOutcome::missing:
+      r.line("ZEB.CNF: not there, the built-in parameters");
+      break;
+    case params::LoadOutcome::unreadable:
+      r.line("ZEB.CNF: cannot be read, the built-in parameters");
+      r.problem("ZEB.CNF is there but cannot be read");
+      break;
+  }
+  switch (params::set_zeb_path(table, dos)) {
+    case params::ZebPathOutcome::set:
+      r.line("ZEB_PATH: " + printable(value_of(table, params::key::kZebPath)));
+      break;
+    case params::ZebPathOutcome::no_line:
+      r.line("ZEB_PATH: no line in ZEB.CNF holds it");
+      r.problem("ZEB.CNF has no ZEB_PATH line to hold the current directory");
+      break;
+    case params::ZebPathOutcome::too_long:
+      r.line("ZEB_PATH: not set");
+      r.problem(
+          "ZEB_PATH cannot hold the current directory (DOS gives it 63 characters): it "
+          "would keep \"" +
+          printable(value_of(table, params::key::kZebPath)) + "\"");
+      break;
   }
   report_discovery(dos, table, r);
   report_batch(dos, table, r);

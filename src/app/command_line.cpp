@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "app/check.h"
+#include "app/core_dumps.h"
 #include "app/program_exit.h"
 #include "platform/dos/host_setup.h"
 #include "platform/printable.h"
@@ -84,6 +85,11 @@ std::optional<int> run_command_line(int argc, const char* const* argv) {
       std::fputs(version_text().c_str(), stdout);
       return 0;
     case Command::check: {
+      // ZEB.CNF, and the password in it, is read.
+      if (const auto off = switch_core_dumps_off(); !off) {
+        print_error(off.error());
+        return 1;
+      }
       const platform::Result<platform::dos::HostEnvironment> env =
           platform::dos::HostEnvironment::of_this_process();
       if (!env) {

@@ -5,8 +5,9 @@
 #include <array>
 #include <cctype>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
-#include <fstream>
+#include <memory>
 #include <system_error>
 #include <utility>
 #include <vector>
@@ -55,12 +56,29 @@ bool is_internal_command(std::string_view word) {
   return false;
 }
 
+// The configuration's bytes, from memory or from a file read through stdio.
+class Bytes {
+ public:
+  explicit Bytes(std::string_view text) : text_(text) {}
+  explicit Bytes(std::FILE* file) : file_(file) {}
+  int get() {
+    if (file_ != nullptr) return std::fgetc(file_);
+    return at_ < text_.size() ? static_cast<unsigned char>(text_[at_++]) : EOF;
+  }
+  bool failed() const { return file_ != nullptr && std::ferror(file_) != 0; }
+
+ private:
+  std::string_view text_;
+  std::size_t at_ = 0;
+  std::FILE* file_ = nullptr;
+};
+
 // Reads up to the next line feed, keeping at most `limit` characters of it. False at
 // the end of the text.
-bool next_line(std::istream& in, std::string& line, std::size_t limit) {
+bool next_line(Bytes& in, std::string& line, std::size_t limit) {
   line.clear();
   bool any = false;
-  for (int c = in.get(); c != std::char_traits<char>::eof(); c = in.get()) {
+  for (int c = in.get(); c != EOF; c = in.get()) {
     any = true;
     if (c == '\n') return true;
     if (line.size() < limit) line += static_cast<char>(c);
@@ -387,10 +405,8 @@ class Autoexec {
   }();
 };
 
-}  // namespace
-
-platform::Result<DosboxConfig> parse_dosbox_config(std::istream& text, std::string_view file,
-                                                   std::string_view home) {
+// Pre: `text` is the whole configuration.
+platform::Result<DosboxConfig> parse(Bytes& text, std::string_view file, std::string_view home) {
   Autoexec autoexec(file, home);
   bool in_autoexec = false;
   std::string line;
@@ -411,11 +427,19 @@ platform::Result<DosboxConfig> parse_dosbox_config(std::istream& text, std::stri
     if (platform::Result<bool> ran = autoexec.run_line(l, number); !ran)
       return platform::Result<DosboxConfig>::failure(ran.error());
   }
-  if (text.bad()) {
+  if (text.failed()) {
     return platform::Result<DosboxConfig>::failure(
         "the DOSBox configuration " + platform::printable(file) + " could not be read to its end");
   }
   return std::move(autoexec).result();
+}
+
+}  // namespace
+
+platform::Result<DosboxConfig> parse_dosbox_config(std::string_view text, std::string_view file,
+                                                   std::string_view home) {
+  Bytes bytes(text);
+  return parse(bytes, file, home);
 }
 
 platform::Result<DosboxConfig> read_dosbox_config(const fs::path& file, std::string_view home) {
@@ -426,11 +450,15 @@ platform::Result<DosboxConfig> read_dosbox_config(const fs::path& file, std::str
   if (!fs::exists(st)) return platform::Result<DosboxConfig>::failure(which + " does not exist");
   if (!fs::is_regular_file(st))
     return platform::Result<DosboxConfig>::failure(which + " is not a file");
-  std::ifstream in(file, std::ios::binary);
+  struct Closer {
+    void operator()(std::FILE* f) const { std::fclose(f); }
+  };
+  const std::unique_ptr<std::FILE, Closer> in(std::fopen(file.c_str(), "rb"));
   if (!in)
     return platform::Result<DosboxConfig>::failure(which +
                                                    " cannot be read: " + std::strerror(errno));
-  return parse_dosbox_config(in, name, home);
+  Bytes bytes(in.get());
+  return parse(bytes, name, home);
 }
 
 }  // namespace platform::dos

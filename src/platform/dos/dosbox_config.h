@@ -5,7 +5,6 @@
 #pragma once
 
 #include <filesystem>
-#include <istream>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -28,7 +27,7 @@ platform::Result<DosboxConfig> read_dosbox_config(const std::filesystem::path& f
                                                   std::string_view home);
 
 // The same over text; `file` only names it in messages.
-platform::Result<DosboxConfig> parse_dosbox_config(std::istream& text, std::string_view file,
+platform::Result<DosboxConfig> parse_dosbox_config(std::string_view text, std::string_view file,
                                                    std::string_view home);
 
 }  // namespace platform::dos

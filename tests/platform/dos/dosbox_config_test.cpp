@@ -5,7 +5,6 @@
 #include <sys/stat.h>
 
 #include <map>
-#include <sstream>
 
 #include "platform/dos/child_process.h"
 #include "platform/dos/temp_tree.h"
@@ -28,8 +27,7 @@ class DosboxConfigFile : public ::testing::Test {
   std::string home() const { return t("home"); }
 
   platform::Result<DosboxConfig> parse(const std::string& text) const {
-    std::istringstream in(text);
-    return parse_dosbox_config(in, "sample.conf", home());
+    return parse_dosbox_config(text, "sample.conf", home());
   }
   std::map<char, std::string> drives(const DosboxConfig& config) const {
     std::map<char, std::string> out;
