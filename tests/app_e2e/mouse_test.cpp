@@ -260,10 +260,11 @@ TEST(MouseMainMenu, TheWheelMovesTheBarOneItemAStepAndWrapsAround) {
 struct ListCase {
   std::string name;
   int field_row;  // on the screen
-  int item_row;   // of the value clicked in the open list
-  int item_col;
+  int item_row;   // of the value in the open list
+  int item_col;   // where it is clicked
   std::string item;
-  std::string shown;  // the field's first ten columns after the choice
+  std::string hot_key;  // chooses it instead of the click, when given
+  std::string shown;    // the field's first ten columns after the choice
   std::string key;
   std::string line;  // the view's line afterwards
 };
@@ -276,8 +277,10 @@ class MouseChoiceList : public ::testing::TestWithParam<ListCase> {};
 constexpr int kFormFieldCol = 44;
 constexpr int kUserIdRow = 6, kPasswdRow = 8, kCommPortRow = 12, kLogonRow = 18;
 
-// A click opens the list; the value chosen in it shows in the field.
-TEST_P(MouseChoiceList, TheChosenValueShowsInTheField) {
+// A click opens the list; the value chosen in it, by a click or by its hot key, shows
+// in the field, and the cursor then stands where the field was clicked, whatever
+// clicks the open list took or ignored meanwhile.
+TEST_P(MouseChoiceList, TheChosenValueShowsInTheFieldAndTheCursorWhereClicked) {
   const ListCase& c = GetParam();
   DemoTree demo;
   Terminal t(demo.options());
@@ -290,9 +293,14 @@ TEST_P(MouseChoiceList, TheChosenValueShowsInTheField) {
   t.click(kUserIdRow, kFormFieldCol);  // the form's field beside the open list
   t.click(c.item_row - 5, 5);          // the cyan screen
   expect_unchanged(t, open, "clicks outside the open list");
-  t.click(c.item_row, c.item_col);
+  if (c.hot_key.empty())
+    t.click(c.item_row, c.item_col);
+  else
+    t.send(c.hot_key);
   ASSERT_TRUE(gone(t, c.item));
   EXPECT_EQ(t.text(c.field_row, kFormFieldCol, 10), c.shown);
+  EXPECT_TRUE(cursor_at(t, c.field_row, kFormFieldCol + 1))
+      << "the cursor goes to the clicked column";
   t.send(keys::kF10);
   ASSERT_TRUE(bar_on(t, kUpdateRow));
   EXPECT_EQ(view_line(t, c.key), c.line);
@@ -301,12 +309,17 @@ TEST_P(MouseChoiceList, TheChosenValueShowsInTheField) {
 
 // The port list's items stand on rows 12 to 15 with their bars in columns 63 to 74,
 // the logon list's on rows 17 to 19 in columns 56 to 73.
-INSTANTIATE_TEST_SUITE_P(Lists, MouseChoiceList,
-                         ::testing::Values(ListCase{"CommPort", kCommPortRow, 15, 74, "COM4 - 2E8",
-                                                    "2E8       ", "COMM_PORT", "COMM_PORT = 2E8"},
-                                           ListCase{"Logon", kLogonRow, 19, 57, "Manual Logon",
-                                                    "MANUAL    ", "LOGON", "LOGON = MANUAL"}),
-                         [](const ::testing::TestParamInfo<ListCase>& p) { return p.param.name; });
+INSTANTIATE_TEST_SUITE_P(
+    Lists, MouseChoiceList,
+    ::testing::Values(ListCase{"CommPort", kCommPortRow, 15, 74, "COM4 - 2E8", "", "2E8       ",
+                               "COMM_PORT", "COMM_PORT = 2E8"},
+                      ListCase{"Logon", kLogonRow, 19, 57, "Manual Logon", "", "MANUAL    ",
+                               "LOGON", "LOGON = MANUAL"},
+                      ListCase{"CommPortByHotKey", kCommPortRow, 15, 74, "COM4 - 2E8", "4",
+                               "2E8       ", "COMM_PORT", "COMM_PORT = 2E8"},
+                      ListCase{"LogonByHotKey", kLogonRow, 19, 57, "Manual Logon", "m",
+                               "MANUAL    ", "LOGON", "LOGON = MANUAL"}),
+    [](const ::testing::TestParamInfo<ListCase>& p) { return p.param.name; });
 
 TEST(MouseChoiceList, TheWheelMovesTheBarAndTheRightButtonLeavesTheValue) {
   DemoTree demo;
@@ -327,6 +340,7 @@ TEST(MouseChoiceList, TheWheelMovesTheBarAndTheRightButtonLeavesTheValue) {
   ASSERT_TRUE(gone(t, "COM3 - 3E8"));
   EXPECT_EQ(t.text(kCommPortRow, kFormFieldCol, 10), "2F8       ");
   EXPECT_TRUE(shows(t, 4, "ZEB Configuration Parameters")) << "the form stays";
+  EXPECT_TRUE(cursor_at(t, kCommPortRow, kFormFieldCol));
   t.send(keys::kEnter);  // the list is no menu any more: Enter moves on
   EXPECT_TRUE(cursor_at(t, 14, kFormFieldCol));
   send_esc(t);
