@@ -52,7 +52,9 @@ class KeyReader {
   void wait_for_key();
 
   // The report behind the key::kMouse that read() returned last.
-  const platform::MouseEvent& mouse() const { return mouse_; }
+  // A copy: the next read replaces it, and a screen may read keys (a choice list) while
+  // it still places the report that opened it.
+  platform::MouseEvent mouse() const { return mouse_; }
   // Registers a part of the screen whose mouse keys come before the ones registered
   // earlier; the result names it for removal.
   int add_mouse_keys(MouseKeys keys);
