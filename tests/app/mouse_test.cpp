@@ -4,6 +4,7 @@
 
 #include "app/program_fixture.h"
 #include "help_viewer/help_file_builder.h"
+#include "support/case_names.h"
 
 namespace key = platform::key;
 using Button = platform::MouseEvent::Button;
@@ -66,7 +67,7 @@ INSTANTIATE_TEST_SUITE_P(
                  Button::right, kUpdateRow},
         ItemCase{"Update", kUpdateRow, 11, "Saving Parameter Files", Button::left, kQuitRow},
         ItemCase{"About", kAboutRow, 5, "[Zebquote]", Button::middle, kAboutRow}),
-    [](const ::testing::TestParamInfo<ItemCase>& p) { return std::string(p.param.name); });
+    testing_support::case_name<ItemCase>);
 
 TEST(MainMenuClick, QuitEndsTheProgramThroughTheExitSave) {
   ProgramFixture f;

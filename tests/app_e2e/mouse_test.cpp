@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app_e2e_flow/flow.h"
+#include "support/case_names.h"
 
 namespace e2e_mouse {
 namespace {
@@ -211,7 +212,7 @@ INSTANTIATE_TEST_SUITE_P(
                                kLeft, kQuitRow, false},
                       ItemCase{"About", kAboutRow, kBarFirstCol, 5, "[Zebquote]", kMiddle,
                                kAboutRow, true}),
-    [](const ::testing::TestParamInfo<ItemCase>& p) { return p.param.name; });
+    testing_support::case_name<ItemCase>);
 
 TEST(MouseMainMenu, QuitAsksTheSaveQuestionAndEnds) {
   DemoTree demo;
@@ -319,7 +320,7 @@ INSTANTIATE_TEST_SUITE_P(
                                "2E8       ", "COMM_PORT", "COMM_PORT = 2E8"},
                       ListCase{"LogonByHotKey", kLogonRow, 19, 57, "Manual Logon", "m",
                                "MANUAL    ", "LOGON", "LOGON = MANUAL"}),
-    [](const ::testing::TestParamInfo<ListCase>& p) { return p.param.name; });
+    testing_support::case_name<ListCase>);
 
 TEST(MouseChoiceList, TheWheelMovesTheBarAndTheRightButtonLeavesTheValue) {
   DemoTree demo;
@@ -470,7 +471,7 @@ INSTANTIATE_TEST_SUITE_P(
         RefusedMove{"ClickOnCommPort",
                     [](Terminal& term) { term.click(kCommPortRow, kFormFieldCol); }},
         RefusedMove{"WheelDown", [](Terminal& term) { wheel(term, kSgrWheelDown, 10, 40); }}),
-    [](const ::testing::TestParamInfo<RefusedMove>& p) { return p.param.name; });
+    testing_support::case_name<RefusedMove>);
 
 // --- The key legend bar ---
 
@@ -549,7 +550,7 @@ INSTANTIATE_TEST_SUITE_P(
                       LegendCase{"StartupReturn", 's', 32, Legend::cancel},
                       LegendCase{"StartupAcceptFirstColumn", 's', 64, Legend::accept},
                       LegendCase{"StartupAcceptLastColumn", 's', 77, Legend::accept}),
-    [](const ::testing::TestParamInfo<LegendCase>& p) { return p.param.name; });
+    testing_support::case_name<LegendCase>);
 
 TEST(MouseLegend, BesideTheLegendsAClickDoesNothing) {
   DemoTree demo;
@@ -709,7 +710,7 @@ INSTANTIATE_TEST_SUITE_P(
                           term.send(keys::kF1);
                         },
                         3, "[ Help ]", [](Terminal& term) { back_in_the_menu(term, kViewRow); }}),
-    [](const ::testing::TestParamInfo<RightButtonCase>& p) { return p.param.name; });
+    testing_support::case_name<RightButtonCase>);
 
 // The question takes its answer from a key: only the right button, as Esc, answers
 // it, and Esc is No.
@@ -869,7 +870,7 @@ INSTANTIATE_TEST_SUITE_P(
                       SplitCase{"SgrBeforeTheFinalByte", sgr(kSgrLeft, kStartupRow, 30), 9},
                       SplitCase{"LegacyAfterTheOpening", x10(0, kStartupRow, 30), 3},
                       SplitCase{"LegacyBeforeTheRow", x10(0, kStartupRow, 30), 5}),
-    [](const ::testing::TestParamInfo<SplitCase>& p) { return p.param.name; });
+    testing_support::case_name<SplitCase>);
 
 // --- Mouse reporting ---
 
@@ -910,7 +911,7 @@ INSTANTIATE_TEST_SUITE_P(
                       WayOut{"Sigterm", [](Terminal& term) { term.signal(SIGTERM); },
                              128 + SIGTERM},
                       WayOut{"Sighup", [](Terminal& term) { term.signal(SIGHUP); }, 128 + SIGHUP}),
-    [](const ::testing::TestParamInfo<WayOut>& p) { return p.param.name; });
+    testing_support::case_name<WayOut>);
 
 // A suspend gives the terminal back with the mouse off and takes it again with the
 // mouse on (without a job-control shell the stop itself cannot happen).

@@ -2,6 +2,7 @@
 // open screen closes as Esc closes it, then the save question comes when something
 // changed, and Ctrl-C at that question answers it as Esc does.
 #include "app_e2e_flow/flow.h"
+#include "support/case_names.h"
 
 namespace e2e_flow {
 namespace {
@@ -66,7 +67,7 @@ INSTANTIATE_TEST_SUITE_P(
                                 true, "n", false},
                       CtrlCCase{"changed_answered_with_Ctrl_C", [](Terminal&) {}, true,
                                 std::string(keys::kCtrlC), false}),
-    [](const ::testing::TestParamInfo<CtrlCCase>& p) { return p.param.name; });
+    testing_support::case_name<CtrlCCase>);
 
 }  // namespace
 }  // namespace e2e_flow

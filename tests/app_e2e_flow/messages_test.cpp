@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "app_e2e_flow/flow.h"
+#include "support/case_names.h"
 
 namespace e2e_flow {
 namespace {
@@ -58,7 +59,7 @@ INSTANTIATE_TEST_SUITE_P(
                     e2e::set_env(o.env, "VIROZAZ_DRIVES", "C=" + (d.root() / "PRODIGY").string());
                   },
                   "working directory"}),
-    [](const ::testing::TestParamInfo<SetupCase>& p) { return p.param.name; });
+    testing_support::case_name<SetupCase>);
 
 // A folder name is outside text: its control bytes must not reach the terminal, where
 // they could set the title or worse.

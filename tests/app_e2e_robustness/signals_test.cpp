@@ -5,9 +5,10 @@
 
 #include <csignal>
 
-#include "e2e/demo_tree.h"
 #include "app_e2e_robustness/processes.h"
 #include "app_e2e_robustness/screens.h"
+#include "e2e/demo_tree.h"
+#include "support/case_names.h"
 
 namespace e2e_robustness {
 namespace {
@@ -97,7 +98,7 @@ INSTANTIATE_TEST_SUITE_P(Screens, TerminalClosed,
                                            HangUp{Screen::main_menu, true, "MainMenuInputEndsOnly"},
                                            HangUp{Screen::save_question, true,
                                                   "SaveQuestionInputEndsOnly"}),
-                         [](const auto& param_info) { return param_info.param.name; });
+                         testing_support::case_name<HangUp>);
 
 }  // namespace
 }  // namespace e2e_robustness

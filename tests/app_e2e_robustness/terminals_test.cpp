@@ -4,8 +4,9 @@
 
 #include <filesystem>
 
-#include "e2e/demo_tree.h"
 #include "app_e2e_robustness/screens.h"
+#include "e2e/demo_tree.h"
+#include "support/case_names.h"
 
 namespace e2e_robustness {
 namespace {
@@ -141,7 +142,7 @@ INSTANTIATE_TEST_SUITE_P(
                       TerminalCase{"NoColor", {{"NO_COLOR", "1"}}, Look::monochrome},
                       TerminalCase{"XtermMono", {{"TERM", "xterm-mono"}}, Look::monochrome},
                       TerminalCase{"EightColourXterm", {{"TERM", "xterm"}}, Look::eight_colours}),
-    [](const auto& param_info) { return param_info.param.name; });
+    testing_support::case_name<TerminalCase>);
 
 }  // namespace
 }  // namespace e2e_robustness

@@ -22,10 +22,7 @@ class KilledSave : public ::testing::TestWithParam<Temporaries> {};
 
 INSTANTIATE_TEST_SUITE_P(Temporaries, KilledSave,
                          ::testing::Values(Temporaries::unnamed, Temporaries::named),
-                         [](const ::testing::TestParamInfo<Temporaries>& param) {
-                           return param.param == Temporaries::unnamed ? "UnnamedTemporaries"
-                                                                      : "NamedTemporaries";
-                         });
+                         dos_test::temporaries_name);
 
 TEST_P(KilledSave, TheNextRunFindsWholeFilesAndLeavesNoTemporary) {
   dos_test::TempTree tree;

@@ -141,10 +141,7 @@ class SaveFaults : public ::testing::TestWithParam<Temporaries> {};
 
 INSTANTIATE_TEST_SUITE_P(Temporaries, SaveFaults,
                          ::testing::Values(Temporaries::unnamed, Temporaries::named),
-                         [](const ::testing::TestParamInfo<Temporaries>& param) {
-                           return param.param == Temporaries::unnamed ? "UnnamedTemporaries"
-                                                                      : "NamedTemporaries";
-                         });
+                         dos_test::temporaries_name);
 
 TEST_P(SaveFaults, UpdateFromTheMenuFailingAtEveryCall) {
   expect_every_kind_failed(

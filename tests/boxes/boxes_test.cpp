@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "kit/output.h"
+#include "support/case_names.h"
 #include "support/kit_fixture.h"
 
 namespace key = platform::key;
@@ -173,7 +174,7 @@ INSTANTIATE_TEST_SUITE_P(
                       LegendCase{"DashAcceptFirst", "<F10 - Accept>", 64, key::kF10},
                       LegendCase{"BlankBeforeDashAccept", "<F10 - Accept>", 63, key::kMouse},
                       LegendCase{"LastColumn", "<F10> -> Accept", 79, key::kMouse}),
-    [](const ::testing::TestParamInfo<LegendCase>& p) { return std::string(p.param.name); });
+    testing_support::case_name<LegendCase>);
 
 TEST(KeyLegendBar, AClickOnTheHelpLegendOpensHelpAsF1Does) {
   KitFixture f;

@@ -6,9 +6,10 @@
 
 #include "forms/parameter_forms.h"
 #include "forms_fixture.h"
+#include "support/case_names.h"
 
 namespace key = platform::key;
-using forms_testing::ch;
+using testing_support::ch;
 using forms_testing::FormsFixture;
 using forms_testing::padded;
 using testing_support::attr_run;
@@ -111,6 +112,8 @@ struct InitialCase {
   int want_row;
 };
 
+void PrintTo(const InitialCase& c, std::ostream* os) { *os << c.name; }
+
 class InitialBar : public ::testing::TestWithParam<InitialCase> {};
 
 TEST_P(InitialBar, FollowsTheStoredValueWithCase) {
@@ -137,7 +140,7 @@ INSTANTIATE_TEST_SUITE_P(
                       InitialCase{"LowerCaseHex", false, "2e8", 12},
                       InitialCase{"OtherAddress", false, "378", 12},
                       InitialCase{"BlankPort", false, "", 12}),
-    forms_testing::case_name<InitialCase>);
+    testing_support::case_name<InitialCase>);
 
 struct PickCase {
   const char* name;
@@ -145,6 +148,8 @@ struct PickCase {
   platform::KeyCode key;
   std::string want;
 };
+
+void PrintTo(const PickCase& c, std::ostream* os) { *os << c.name; }
 
 class Pick : public ::testing::TestWithParam<PickCase> {};
 
@@ -178,7 +183,7 @@ INSTANTIATE_TEST_SUITE_P(
                       PickCase{"One", false, ch('1'), "3F8"}, PickCase{"Two", false, ch('2'), "2F8"},
                       PickCase{"Three", false, ch('3'), "3E8"},
                       PickCase{"Four", false, ch('4'), "2E8"}),
-    forms_testing::case_name<PickCase>);
+    testing_support::case_name<PickCase>);
 
 TEST(Pick, ArrowsThenEnterAndTheEditCopyGoesBackOnAccept) {
   ChoiceLists f;

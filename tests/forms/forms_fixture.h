@@ -55,11 +55,4 @@ inline std::string padded(std::string_view text, std::size_t width) {
   return s;
 }
 
-template <typename Case>
-std::string case_name(const ::testing::TestParamInfo<Case>& p) {
-  return p.param.name;
-}
-
-inline platform::KeyCode ch(char c) { return platform::key::for_char(c); }
-
 }  // namespace forms_testing

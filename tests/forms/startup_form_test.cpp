@@ -6,7 +6,7 @@
 #include "forms_fixture.h"
 
 namespace key = platform::key;
-using forms_testing::ch;
+using testing_support::ch;
 using forms_testing::FormsFixture;
 using forms_testing::padded;
 using testing_support::attr_run;

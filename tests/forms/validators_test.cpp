@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "forms_fixture.h"
+#include "support/case_names.h"
 
 namespace key = platform::key;
 using forms_testing::FormsFixture;
@@ -16,6 +17,8 @@ struct ValidatorCase {
   std::string text;
   int want;
 };
+
+void PrintTo(const ValidatorCase& c, std::ostream* os) { *os << c.name; }
 
 class UserId : public ::testing::TestWithParam<ValidatorCase> {};
 
@@ -45,7 +48,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, UserId,
                                                          "ABCDEFGHIJKLMNOPQRST", 1},
                                            ValidatorCase{"SixThenBlankAndMore", "ABC123 XYZ", 0},
                                            ValidatorCase{"LeadingBlank", " ABC12", 1}),
-                         forms_testing::case_name<ValidatorCase>);
+                         testing_support::case_name<ValidatorCase>);
 
 class RetryCount : public ::testing::TestWithParam<ValidatorCase> {};
 
@@ -68,6 +71,6 @@ INSTANTIATE_TEST_SUITE_P(
                       ValidatorCase{"ManyDigits", "99999999999999999999999999999999999", 1},
                       ValidatorCase{"WrapsToSmallIfOverflowing", "4294967299", 1},
                       ValidatorCase{"LeadingZeros", "00000000000000000000000000000000005", 0}),
-    forms_testing::case_name<ValidatorCase>);
+    testing_support::case_name<ValidatorCase>);
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "support/case_names.h"
 #include "support/kit_fixture.h"
 
 namespace key = platform::key;
@@ -133,7 +134,7 @@ INSTANTIATE_TEST_SUITE_P(
                       MouseCase{"RightOfTheBar", 7, 14, 0}, MouseCase{"LeftOfTheBar", 7, 3, 0},
                       MouseCase{"RowBetweenItems", 4, 6, 0}, MouseCase{"Border", 2, 6, 0},
                       MouseCase{"OutsideTheWindow", 12, 6, 0}, MouseCase{"ScreenCorner", 0, 0, 0}),
-    [](const ::testing::TestParamInfo<MouseCase>& p) { return std::string(p.param.name); });
+    testing_support::case_name<MouseCase>);
 
 TEST(Menu, AClickMovesTheBarAndRunsTheActionWithItsCategory) {
   KitFixture f;

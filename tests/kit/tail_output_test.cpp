@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "kit/output.h"
+#include "support/case_names.h"
 #include "support/screen_text.h"
 
 using testing_support::row_text;
@@ -111,7 +112,7 @@ INSTANTIATE_TEST_SUITE_P(
                  true},
         TailCase{"EmptyPieces", concatenated({repeated("", 50), numbered_lines(30)}), kSmallWindow,
                  false}),
-    [](const ::testing::TestParamInfo<TailCase>& p) { return std::string(p.param.name); });
+    testing_support::case_name<TailCase>);
 
 // Random pieces of the bytes that move the output in every way, on both windows and
 // both wrap rules.

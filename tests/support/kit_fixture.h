@@ -26,4 +26,7 @@ struct KitFixture {
   boxes::Boxes boxes;
 };
 
+// The key code of a typed character, for tables of keys.
+inline platform::KeyCode ch(char c) { return platform::key::for_char(c); }
+
 }  // namespace testing_support

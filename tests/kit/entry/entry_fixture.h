@@ -51,12 +51,4 @@ struct EntryFixture : WindowedKit {
   kit::entry::Form form{kit, 0x31, 0x31};
 };
 
-// Names a parameterised case after its `name` member.
-template <typename Case>
-std::string case_name(const ::testing::TestParamInfo<Case>& p) {
-  return p.param.name;
-}
-
-inline platform::KeyCode ch(char c) { return platform::key::for_char(c); }
-
 }  // namespace entry_testing

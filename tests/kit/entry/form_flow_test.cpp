@@ -4,9 +4,10 @@
 #include <gtest/gtest.h>
 
 #include "entry_fixture.h"
+#include "support/case_names.h"
 
 namespace key = platform::key;
-using entry_testing::ch;
+using testing_support::ch;
 using entry_testing::EntryFixture;
 using entry_testing::kFirstCol;
 using entry_testing::kFirstRow;
@@ -58,7 +59,7 @@ INSTANTIATE_TEST_SUITE_P(
                                   {key::kLeft, key::kHome, ch('m')}, "MEB     "},
                       ReplaceCase{"CtrlEndEntryDoesNotReplace", {key::kCtrlEnd, ch('m')},
                                   "ZEB    M"}),
-    entry_testing::case_name<ReplaceCase>);
+    testing_support::case_name<ReplaceCase>);
 
 TEST(EntryModeReplace, CursorStandsAfterTheTextAndStartsThereWhenFirst) {
   EntryFixture f;
@@ -133,7 +134,7 @@ INSTANTIATE_TEST_SUITE_P(
                                 {key::kEnd, key::kEnd, key::kEnd, key::kRight, key::kRight,
                                  key::kRight, key::kRight, key::kRight, ch('x')}},
                       LeaveCase{"CtrlEnter", {key::kCtrlEnter}}),
-    entry_testing::case_name<LeaveCase>);
+    testing_support::case_name<LeaveCase>);
 
 TEST(FieldCheck, ValidatorResultBeyondTheFieldPutsTheCursorFirst) {
   EntryFixture f;

@@ -3,9 +3,10 @@
 #include <gtest/gtest.h>
 
 #include "entry_fixture.h"
+#include "support/case_names.h"
 
 namespace key = platform::key;
-using entry_testing::ch;
+using testing_support::ch;
 using entry_testing::EntryFixture;
 
 namespace {
@@ -87,7 +88,7 @@ INSTANTIATE_TEST_SUITE_P(
         KeyCase{"EnterMovesOnFromAllButLast", "AB", {key::kEnter}, "AB      ", kB, {1, 0}},
         KeyCase{"OtherKeysIgnored", "AB", {key::kF1, key::kPgUp, key::function_key(5), 0x1E00},
                 "AB      ", kB, {0, 0}}),
-    entry_testing::case_name<KeyCase>);
+    testing_support::case_name<KeyCase>);
 
 TEST(EditingKeys, CursorIsABlockInInsertModeAndAnUnderlineAgainInTheNextField) {
   EntryFixture f;

@@ -4,9 +4,10 @@
 #include <gtest/gtest.h>
 
 #include "entry_fixture.h"
+#include "support/case_names.h"
 
 namespace key = platform::key;
-using entry_testing::ch;
+using testing_support::ch;
 using entry_testing::EntryFixture;
 using entry_testing::kFirstCol;
 using entry_testing::kFirstRow;
@@ -58,7 +59,7 @@ INSTANTIATE_TEST_SUITE_P(
                       ClickCase{"RowBetweenFields", kFirstRow + 1, kFirstCol + 2, {0, 0}},
                       ClickCase{"OnTheBorder", 2, kFirstCol + 2, {0, 0}},
                       ClickCase{"OutsideTheWindow", 20, kFirstCol + 2, {0, 0}}),
-    entry_testing::case_name<ClickCase>);
+    testing_support::case_name<ClickCase>);
 
 // A refuses a text without "OK" and puts the cursor on position 3, as Tab shows.
 TEST(FormClick, ARefusedFieldKeepsTheCursorAsTabWould) {

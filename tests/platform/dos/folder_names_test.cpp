@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "support/case_names.h"
+
 namespace platform::dos {
 namespace {
 
@@ -28,7 +30,7 @@ struct Case {
   std::vector<Named> entries;  // in the host's listing order, with the DOS name expected
 };
 
-std::string test_name(const ::testing::TestParamInfo<Case>& info) { return info.param.name; }
+void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
 
 class DosNames : public ::testing::TestWithParam<Case> {};
 
@@ -105,7 +107,7 @@ INSTANTIATE_TEST_SUITE_P(
         // same name: two entries then share it, as in the emulator.
         Case{"AliasTakenByAnEarlierName", {{"ABCDEF~1", "ABCDEF~1"}, {"abcdefghij", "ABCDEF~1"}}},
         Case{"AliasOfAnAliasLikeName", {{"abcdefghij", "ABCDEF~1"}, {"ABCDEF~1", "ABCDEF~2"}}}),
-    test_name);
+    testing_support::case_name<Case>);
 
 TEST(DosNames, ListingPutsFoldersFirstThenOrdersByDosName) {
   const FolderNames names = folder_of({{"ABCDEFGHIJ", ""},

@@ -2,10 +2,13 @@
 // fail any call of a file replacement or stop the process at it.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <algorithm>
 #include <cerrno>
 #include <cstddef>
 #include <limits>
+#include <ostream>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -96,6 +99,15 @@ class HookedFileOps : public platform::dos::FileOps {
 };
 
 // Fails the call with the given index (0-based, over every call), and records the calls.
+// Tests run once with each kind of temporary, named so in ctest and in messages.
+inline const char* name_of(HookedFileOps::Temporaries t) {
+  return t == HookedFileOps::Temporaries::unnamed ? "UnnamedTemporaries" : "NamedTemporaries";
+}
+inline void PrintTo(HookedFileOps::Temporaries t, std::ostream* os) { *os << name_of(t); }
+inline std::string temporaries_name(const ::testing::TestParamInfo<HookedFileOps::Temporaries>& p) {
+  return name_of(p.param);
+}
+
 class FailingOps : public HookedFileOps {
  public:
   static constexpr std::size_t kNone = std::numeric_limits<std::size_t>::max();

@@ -80,12 +80,9 @@ class ReplaceFile : public ReplaceFileTest, public ::testing::WithParamInterface
   }
 };
 
-std::string kind_name(const ::testing::TestParamInfo<Temporaries>& info) {
-  return info.param == Temporaries::unnamed ? "UnnamedTemporary" : "NamedTemporary";
-}
-
 INSTANTIATE_TEST_SUITE_P(Temporaries, ReplaceFile,
-                         ::testing::Values(Temporaries::unnamed, Temporaries::named), kind_name);
+                         ::testing::Values(Temporaries::unnamed, Temporaries::named),
+                         dos_test::temporaries_name);
 
 TEST_P(ReplaceFile, WritesNewAndReplacedFilesWhole) {
   const Dos d = plain_dos();

@@ -122,12 +122,9 @@ TEST_F(StaleTemporariesTest, LooksBesideTheTargetOfOwnLinksAndBehindNoOtherLink)
 class StaleTemporaries : public StaleTemporariesTest,
                          public ::testing::WithParamInterface<Temporaries> {};
 
-std::string kind_name(const ::testing::TestParamInfo<Temporaries>& info) {
-  return info.param == Temporaries::unnamed ? "UnnamedTemporary" : "NamedTemporary";
-}
-
 INSTANTIATE_TEST_SUITE_P(Temporaries, StaleTemporaries,
-                         ::testing::Values(Temporaries::unnamed, Temporaries::named), kind_name);
+                         ::testing::Values(Temporaries::unnamed, Temporaries::named),
+                         dos_test::temporaries_name);
 
 // A save killed at each of its calls in turn, followed by the next run's cleanup and
 // save: the file is always old or complete new bytes, and once the cleanup has run
