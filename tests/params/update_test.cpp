@@ -8,13 +8,37 @@
 #include <filesystem>
 
 #include "params/fixture.h"
-#include "params/param_file.h"
 #include "params/update.h"
+#include "support/case_names.h"
+#include "support/golden.h"
 
 namespace params {
 namespace {
 
 namespace fs = std::filesystem;
+using testing_support::golden;
+using testing_support::matches_golden;
+
+// A golden case of the update is a folder below tests/params/golden: `values` holds the
+// values entered over the built-in table, one "KEY = value" a line; ZEBRUN.BXT is the
+// template; ZEB.CNF and ZEBRUN.BAT are what the update must write.
+std::string case_file(std::string_view name, std::string_view file) {
+  return "params/golden/" + std::string(name) + "/" + std::string(file);
+}
+
+void enter_values(ParamTable& table, std::string_view case_name) {
+  const std::string values = golden(case_file(case_name, "values"));
+  for (std::size_t from = 0; from < values.size();) {
+    const std::size_t lf = values.find('\n', from);
+    const std::string line = values.substr(from, lf - from);
+    from = lf == std::string::npos ? values.size() : lf + 1;
+    const std::size_t eq = line.find(" = ");
+    ASSERT_NE(eq, std::string::npos) << line;
+    auto value = find_param_value(table, line.substr(0, eq));
+    ASSERT_TRUE(value) << line;
+    value->assign(line.substr(eq + 3));
+  }
+}
 
 // Makes every new file fail, as a read-only folder does for the owner.
 class ReadOnlyFolder : public platform::dos::FileOps {
@@ -32,33 +56,47 @@ class ReadOnlyFolder : public platform::dos::FileOps {
   }
 };
 
+// The table of most tests: C:\ZEB and a password entered.
+constexpr std::string_view kTable = "path_and_password";
+
 class WriteParamFiles : public ::testing::Test {
  protected:
   params_test::ZebFolder folder;
   ParamTable table;
   StatusWord status;
-  void SetUp() override {
-    find_param_value(table, key::kZebPath)->assign("C:\\ZEB");
-    find_param_value(table, key::kPasswd)->assign("secret");
-  }
+  void SetUp() override { enter_values(table, kTable); }
 };
 
-TEST_F(WriteParamFiles, WritesBothFiles) {
-  folder.write("zebrun.bxt", "rem start ZEB\r\ncd %1\r\nZEB %6 %7 %8\r\n");
+class GoldenUpdate : public ::testing::TestWithParam<std::string> {};
+
+TEST_P(GoldenUpdate, WritesBothFilesOfTheCase) {
+  params_test::ZebFolder folder;
+  // Found whatever the case of its name, as DOS finds it.
+  folder.write("zebrun.bxt", golden(case_file(GetParam(), "ZEBRUN.BXT")));
+  ParamTable table;
+  enter_values(table, GetParam());
+  StatusWord status;
   const WriteResult result = write_param_files(folder.dos(), table, status);
   EXPECT_TRUE(result.saved());
   EXPECT_TRUE(result.warnings().empty());
-  EXPECT_EQ(folder.read("ZEB.CNF"), format_param_file(table));
-  EXPECT_EQ(folder.read("ZEBRUN.BAT"), "cd C:\\ZEB\r\nZEB 0\r\n");
+  EXPECT_TRUE(matches_golden(folder.read("ZEB.CNF"), case_file(GetParam(), "ZEB.CNF")));
+  EXPECT_TRUE(matches_golden(folder.read("ZEBRUN.BAT"), case_file(GetParam(), "ZEBRUN.BAT")));
   EXPECT_EQ(status.bits(), 0);
 }
+
+// percent_signs: DOS turns "%%" back into "%", so the values of %1 to %7 reach it as they
+// stand with each "%" doubled, while %8 is a command the user wrote for DOS itself; ZEB.CNF
+// names the files as they are.
+INSTANTIATE_TEST_SUITE_P(Cases, GoldenUpdate,
+                         ::testing::Values("path_and_password", "percent_signs", "long_zeb_path"),
+                         [](const ::testing::TestParamInfo<std::string>& p) { return p.param; });
 
 TEST_F(WriteParamFiles, EmptyTemplateGivesEmptyBatchFile) {
   folder.write("ZEBRUN.BXT", "");
   folder.write("ZEBRUN.BAT", "old");
   EXPECT_TRUE(write_param_files(folder.dos(), table, status).saved());
   EXPECT_EQ(folder.read("ZEBRUN.BAT"), "");
-  EXPECT_EQ(folder.read("ZEB.CNF"), format_param_file(table));
+  EXPECT_TRUE(matches_golden(folder.read("ZEB.CNF"), case_file(kTable, "ZEB.CNF")));
 }
 
 // A missing template is no failed save: ZEB.CNF holds the table, so its state counts
@@ -70,7 +108,8 @@ TEST_F(WriteParamFiles, MissingTemplateStillSavesTheParameterFile) {
     const WriteResult result = write_param_files(f.dos(), table, status);
     EXPECT_TRUE(result.saved()) << old_batch;
     EXPECT_TRUE(result.template_missing) << old_batch;
-    EXPECT_EQ(f.read("ZEB.CNF"), format_param_file(table)) << "ZEB.CNF is written all the same";
+    EXPECT_TRUE(matches_golden(f.read("ZEB.CNF"), case_file(kTable, "ZEB.CNF")))
+        << "ZEB.CNF is written all the same";
     EXPECT_EQ(fs::exists(f.tree / "c/zeb/ZEBRUN.BAT"), old_batch);
     if (old_batch) {
       EXPECT_EQ(f.read("ZEBRUN.BAT"), "old batch\r\n");
@@ -81,27 +120,6 @@ TEST_F(WriteParamFiles, MissingTemplateStillSavesTheParameterFile) {
                                                  : "ZEBRUN.BXT could not be opened.  ZEBRUN.BAT was not "
                                                    "generated."});
   }
-}
-
-TEST_F(WriteParamFiles, PercentSignsInValuesReachDosAsTheyStand) {
-  folder.write("ZEBRUN.BXT", "cd %1\r\nZEB %3 %4 %5 %6 %7\r\ncopy %2+%4\r\n%8\r\n");
-  find_param_value(table, key::kZebPath)->assign("C:\\100%");
-  find_param_value(table, key::kInfile)->assign("Q%1.IN");
-  find_param_value(table, key::kOutfile)->assign("%");
-  find_param_value(table, key::kNewfile)->assign("A%%B");
-  find_param_value(table, key::kRetries)->assign("%9");
-  find_param_value(table, key::kLogon)->assign("PRODIGY");
-  find_param_value(table, key::kNickname)->assign("S%M");
-  find_param_value(table, key::kHistoryFile)->assign("H%.TXT");
-  find_param_value(table, key::kProgramCall)->assign("NEXT %1 %%");
-  ASSERT_TRUE(write_param_files(folder.dos(), table, status).saved());
-  EXPECT_EQ(folder.read("ZEBRUN.BAT"),
-            "cd C:\\100%%\r\n"
-            "ZEB Q%%1.IN %% A%%%%B %%9 S%%M\r\n"
-            "copy H%%.TXT+%%\r\n"
-            "NEXT %1 %%\r\n");
-  EXPECT_NE(folder.read("ZEB.CNF").find("INFILE = Q%1.IN\r\n"), std::string::npos)
-      << "ZEB.CNF names the file as it is";
 }
 
 // DOS hands a program at most 126 characters after its name; the files are written
@@ -149,13 +167,9 @@ TEST_F(WriteParamFiles, LinesThatWouldNotReadBackAreCutAndNamed) {
   EXPECT_EQ(result.warnings(), std::vector<std::string>{"ZEB.CNF lines 5, 13 and 15 could not be saved "
                                                         "whole: cut to what the next start reads back."});
   EXPECT_EQ(table.line(4), "NICKNAME = " + std::string(67, 'N')) << "the table holds what was written";
-  std::vector<std::string> lines;
-  for (std::size_t i = 0; i < kParamCount; ++i) lines.push_back(table.line(i) + "\r\n");
-  EXPECT_EQ(lines[12], std::string(78, 'x') + "\r\n");
-  EXPECT_EQ(lines[14], "PROGRAM_CALL = RUN\r\n");
-  std::string expected;
-  for (const std::string& l : lines) expected += l;
-  EXPECT_EQ(folder.read("ZEB.CNF"), expected);
+  EXPECT_EQ(table.line(12), std::string(78, 'x'));
+  EXPECT_EQ(table.line(14), "PROGRAM_CALL = RUN");
+  EXPECT_TRUE(matches_golden(folder.read("ZEB.CNF"), "params/golden/lines_cut/ZEB.CNF"));
 }
 
 // Asked to stop while ZEBRUN.BAT is made (a typed Ctrl-C): the old batch file stays,
@@ -173,7 +187,7 @@ TEST_F(WriteParamFiles, StoppedUpdateKeepsTheOldBatchFile) {
   EXPECT_EQ(result.warnings(), std::vector<std::string>{"Ctrl-C stopped the update.  ZEBRUN.BAT was not "
                                                         "generated; the old one is kept."});
   EXPECT_EQ(folder.read("ZEBRUN.BAT"), "old bat");
-  EXPECT_EQ(folder.read("ZEB.CNF"), format_param_file(table));
+  EXPECT_TRUE(matches_golden(folder.read("ZEB.CNF"), case_file(kTable, "ZEB.CNF")));
   std::size_t names = 0;
   for ([[maybe_unused]] const auto& e : fs::directory_iterator(folder.tree / "c/zeb")) ++names;
   EXPECT_EQ(names, 3u) << "no temporary file left";
@@ -232,7 +246,8 @@ TEST_F(WriteParamFiles, FullFileSystemKeepsTheOldFiles) {
   std::string bxt;
   for (int i = 0; i < 200; ++i) bxt += "echo %1\r\n";
   folder.write("ZEBRUN.BXT", bxt);
-  find_param_value(table, key::kZebPath)->assign("C:\\" + std::string(60, 'Z'));
+  table = ParamTable();
+  enter_values(table, "long_zeb_path");
   const WriteResult result = write_param_files(folder.dos(), table, status);
   const std::string cnf = folder.read("ZEB.CNF");
   const std::string bat = folder.read("ZEBRUN.BAT");
@@ -241,7 +256,8 @@ TEST_F(WriteParamFiles, FullFileSystemKeepsTheOldFiles) {
   ::umount(zeb.c_str());
   EXPECT_FALSE(result.saved());
   EXPECT_EQ(result.batch_file_failure, "No space left on device");
-  EXPECT_EQ(cnf, format_param_file(table)) << "ZEB.CNF fits and is written";
+  EXPECT_TRUE(matches_golden(cnf, case_file("long_zeb_path", "ZEB.CNF")))
+      << "ZEB.CNF fits and is written";
   EXPECT_EQ(bat, "old bat");
   EXPECT_EQ(names.size(), 3u) << "no temporary file left";
 }
@@ -265,7 +281,7 @@ TEST_F(WriteParamFiles, SymbolicLinkToTheParameterFileStays) {
   fs::create_symlink(folder.tree / "store/zeb.cnf", folder.tree / "c/zeb/ZEB.CNF");
   ASSERT_TRUE(write_param_files(folder.dos(), table, status).saved());
   EXPECT_TRUE(fs::is_symlink(folder.tree / "c/zeb/ZEB.CNF"));
-  EXPECT_EQ(folder.tree.read("store/zeb.cnf"), format_param_file(table));
+  EXPECT_TRUE(matches_golden(folder.tree.read("store/zeb.cnf"), case_file(kTable, "ZEB.CNF")));
 }
 
 }  // namespace

@@ -1,0 +1,2 @@
+cd C:\ZEB
+ZEB 0
