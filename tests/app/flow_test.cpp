@@ -5,10 +5,14 @@
 
 #include <filesystem>
 
-#include "app/program_fixture.h"
+#include "support/headless_program.h"
 
 namespace key = platform::key;
-using testing_support::cnf;
+using testing_support::builtin_cnf_lines;
+using testing_support::crlf_lines;
+using testing_support::golden;
+using testing_support::kBuiltInCnf;
+using testing_support::matches_golden;
 using testing_support::ProgramFixture;
 
 namespace {
@@ -18,17 +22,6 @@ namespace fs = std::filesystem;
 constexpr const char* kNotFound =
     "VIROZAZ could not locate the Prodigy Directory.  Check all configuration entries carefully "
     "before running ZEB.";
-
-std::vector<std::string> builtin_lines(const std::string& zeb_path) {
-  return {"USERID = ",         "PASSWD = ",
-          "COMM_PORT = ",      "LOGON = ZEB",
-          "NICKNAME = ",       "P_DELAY = 400",
-          "D_DELAY = 400",     "RETRIES = 0",
-          "PRODIGY_PATH = ",   "ZEB_PATH = " + zeb_path,
-          "INFILE = ZEB.IN",   "OUTFILE = ZEB.OUT",
-          "NEWFILE = ZEB.NEW", "HISTORY_FILE = ",
-          "PROGRAM_CALL = "};
-}
 
 // The texts as the warning box shows them: a run of blanks at a row's end does not show.
 std::vector<std::string> single_blanks(std::vector<std::string> texts) {
@@ -94,9 +87,9 @@ TEST(StartUp, ZebPathThatCannotBeSetIsWarnedAboutAndKeepsItsValue) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     ProgramFixture f(c.dir);
-    auto lines = builtin_lines("");
+    auto lines = builtin_cnf_lines("");
     lines[9] = c.zeb_path_line;
-    f.write("ZEB.CNF", cnf(lines));
+    f.write("ZEB.CNF", crlf_lines(lines));
     std::vector<std::string> warnings;
     f.keyboard.key('x');
     f.then_warning(warnings);
@@ -107,7 +100,7 @@ TEST(StartUp, ZebPathThatCannotBeSetIsWarnedAboutAndKeepsItsValue) {
     f.keyboard.keys({'x', 'q'});  // nothing changed: the exit asks nothing
     ASSERT_TRUE(f.run());
     EXPECT_EQ(warnings, single_blanks({c.warning}));
-    EXPECT_EQ(f.file("ZEB.CNF"), cnf(lines));
+    EXPECT_EQ(f.file("ZEB.CNF"), crlf_lines(lines));
   }
 }
 
@@ -141,7 +134,7 @@ TEST(Update, MissingTemplateSavesTheParameterFileAndTheQuestionEnds) {
     if (c.from_menu) f.keyboard.key('q');  // saved: no question
     ASSERT_TRUE(f.run()) << "the program asked again";
     EXPECT_EQ(warnings, single_blanks({c.warning}));
-    EXPECT_EQ(f.file("ZEB.CNF"), cnf(builtin_lines("C:\\ZEB")));
+    EXPECT_TRUE(matches_golden(f.file("ZEB.CNF"), kBuiltInCnf));
     EXPECT_EQ(f.exists("ZEBRUN.BAT"), c.old_batch.has_value());
     if (c.old_batch) {
       EXPECT_EQ(f.file("ZEBRUN.BAT"), *c.old_batch);
@@ -153,13 +146,13 @@ TEST(Update, MissingTemplateSavesTheParameterFileAndTheQuestionEnds) {
 TEST(Update, CommandLineLongerThanDosPassesIsWarnedAbout) {
   ProgramFixture f;
   const std::string v35(35, 'V');
-  auto lines = builtin_lines("C:\\ZEB");
+  auto lines = builtin_cnf_lines("C:\\ZEB");
   lines[3] = "LOGON = PRODIGY";
   lines[4] = "NICKNAME = " + v35;
   lines[10] = "INFILE = " + v35;
   lines[11] = "OUTFILE = " + v35;
   lines[12] = "NEWFILE = " + v35;
-  f.write("ZEB.CNF", cnf(lines));
+  f.write("ZEB.CNF", crlf_lines(lines));
   f.write("ZEBRUN.BXT", "ZEB %3 %4 %5 %7\r\n");
   f.to_main_menu();
   std::vector<std::string> warnings;
@@ -170,53 +163,36 @@ TEST(Update, CommandLineLongerThanDosPassesIsWarnedAbout) {
   EXPECT_EQ(warnings, single_blanks({"ZEBRUN.BAT passes 144 characters to ZEB; DOS passes only 126 "
                                      "and drops the rest."}));
   EXPECT_EQ(f.file("ZEBRUN.BAT"), "ZEB " + v35 + " " + v35 + " " + v35 + " " + v35 + "\r\n");
-  EXPECT_EQ(f.file("ZEB.CNF"), cnf(lines));
+  EXPECT_EQ(f.file("ZEB.CNF"), crlf_lines(lines));
 }
 
-// Every line written comes back into its own slot at the next start.
+// Every line written comes back into its own slot at the next start. Each case is a
+// folder of tests/app/golden: the start reads before/ZEB.CNF, whose values of the
+// configuration form are filled to 20 characters as an accepted form leaves them, and
+// the update must write after/ZEB.CNF.
 TEST(Update, LinesWrittenReadBackIntoTheirSlots) {
-  const std::string long_key = "USERID" + std::string(60, '_') + " = ";
   struct Case {
     const char* name;
-    std::string first_line;
+    std::string folder;
     std::function<void(platform::ScriptedKeyboard&)> edit;
     std::vector<std::string> warnings;
-    std::function<std::vector<std::string>(std::vector<std::string>)>
-        written;  // from the lines stored
   } cases[] = {
-      // The configuration form fills USERID to 20 characters: the blanks give way.
-      {"a form accepted over a long key part",
-       long_key + "ABCDEF",
+      // USERID's key part is 69 characters long, and the configuration form fills
+      // USERID to 20 characters: the blanks give way.
+      {"a form accepted over a long key part", "app/golden/long_key_part",
        [](auto& k) {
          k.keys({'z', key::kF10});
        },
-       {},
-       [&](auto lines) {
-         lines[0] = long_key + "ABCDEF   ";
-         return lines;
-       }},
-      {"a 79-character line from ZEB.CNF",
-       "USERID = " + std::string(70, 'A'),
-       [](auto&) {},
-       {"ZEB.CNF line 1 could not be saved whole: cut to what the next start reads back."},
-       // The load took the line's end for a line of its own, which pushed the last
-       // line out: what is written is what the table holds, and it reads back so.
-       [](auto lines) {
-         lines.insert(lines.begin() + 1, "");
-         lines[0] = "USERID = " + std::string(69, 'A');
-         lines.pop_back();
-         return lines;
-       }},
+       {}},
+      // The load took the line's end for a line of its own, which pushed the last
+      // line out: what is written is what the table holds, and it reads back so.
+      {"a 79-character line from ZEB.CNF", "app/golden/line_of_79", [](auto&) {},
+       {"ZEB.CNF line 1 could not be saved whole: cut to what the next start reads back."}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     ProgramFixture f;
-    auto lines = builtin_lines("C:\\ZEB");
-    lines[0] = c.first_line;
-    lines[1] = "PASSWD = SECRET";
-    // The configuration form leaves its values filled to 20 characters.
-    for (const std::size_t i : {1, 2, 3, 5, 6}) lines[i].resize(lines[i].find('=') + 22, ' ');
-    f.write("ZEB.CNF", cnf(lines));
+    f.write("ZEB.CNF", golden(c.folder + "/before/ZEB.CNF"));
     f.write("ZEBRUN.BXT", "");
     f.to_main_menu();
     c.edit(f.keyboard);
@@ -229,7 +205,7 @@ TEST(Update, LinesWrittenReadBackIntoTheirSlots) {
     f.keyboard.key('q');  // saved: no question
     ASSERT_TRUE(f.run());
     EXPECT_EQ(warnings, single_blanks(c.warnings));
-    EXPECT_EQ(f.file("ZEB.CNF"), cnf(c.written(lines)));
+    EXPECT_TRUE(matches_golden(f.file("ZEB.CNF"), c.folder + "/after/ZEB.CNF"));
   }
 }
 
@@ -263,7 +239,7 @@ TEST(Update, TypedCtrlCStopsALongUpdateAndTheExitAsks) {
   EXPECT_TRUE(asked);
   EXPECT_GT(f.keyboard.interrupt_polls(), 0);
   EXPECT_EQ(f.file("ZEBRUN.BAT"), "OLD\r\n");
-  EXPECT_EQ(f.file("ZEB.CNF"), cnf(builtin_lines("C:\\ZEB")));
+  EXPECT_TRUE(matches_golden(f.file("ZEB.CNF"), kBuiltInCnf));
 }
 
 }  // namespace

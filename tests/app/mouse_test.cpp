@@ -2,7 +2,7 @@
 // the keys it already knows, and clicks where nothing stands for a key do nothing.
 #include <gtest/gtest.h>
 
-#include "app/program_fixture.h"
+#include "support/headless_program.h"
 #include "help_viewer/help_file_builder.h"
 #include "support/case_names.h"
 

@@ -1,20 +1,16 @@
 #include <gtest/gtest.h>
 
-#include "app/program_fixture.h"
+#include "support/headless_program.h"
 #include "help_viewer/help_file_builder.h"
 
 namespace key = platform::key;
-using testing_support::cnf;
+using testing_support::builtin_cnf_lines;
+using testing_support::crlf_lines;
+using testing_support::kBuiltInCnf;
+using testing_support::matches_golden;
 using testing_support::ProgramFixture;
 
 namespace {
-
-std::vector<std::string> builtin_lines(const std::string& zeb_path) {
-  return {"USERID = ",      "PASSWD = ",         "COMM_PORT = ",       "LOGON = ZEB",
-          "NICKNAME = ",    "P_DELAY = 400",     "D_DELAY = 400",      "RETRIES = 0",
-          "PRODIGY_PATH = ", "ZEB_PATH = " + zeb_path, "INFILE = ZEB.IN", "OUTFILE = ZEB.OUT",
-          "NEWFILE = ZEB.NEW", "HISTORY_FILE = ",  "PROGRAM_CALL = "};
-}
 
 // The screen row where the main menu's bar stands, or -1.
 int bar_row(ProgramFixture& f) {
@@ -95,7 +91,7 @@ TEST(MainMenu, EnterWalksViewStartupConfigurationUpdateThenQuit) {
   ASSERT_TRUE(f.run());
   EXPECT_EQ(rows, (std::vector<int>{8, 10, 12, 16}));
   EXPECT_EQ(f.file("ZEBRUN.BAT"), "ZEB 0\r\n");
-  EXPECT_EQ(f.file("ZEB.CNF"), cnf(builtin_lines("C:\\ZEB")));
+  EXPECT_TRUE(matches_golden(f.file("ZEB.CNF"), kBuiltInCnf));
 }
 
 TEST(MainMenu, MovementWrapsHotKeysChooseAndOtherKeysDoNothing) {
@@ -168,19 +164,19 @@ TEST(ExitSave, TheQuestionComesExactlyWhenALineChanged) {
     std::optional<std::vector<std::string>> stored;
     bool asked;
   };
-  auto with_userid = builtin_lines("C:\\ZEB");
+  auto with_userid = builtin_cnf_lines("C:\\ZEB");
   with_userid[0] = "USERID = ABCDEF              ";
   const Case cases[] = {
       {"no ZEB.CNF", std::nullopt, true},
-      {"unchanged file", builtin_lines("C:\\ZEB"), false},
-      {"stored in another directory", builtin_lines("C:\\OLD"), true},
-      {"ZEB_PATH stored filled with blanks", builtin_lines("C:\\ZEB   "), true},
+      {"unchanged file", builtin_cnf_lines("C:\\ZEB"), false},
+      {"stored in another directory", builtin_cnf_lines("C:\\OLD"), true},
+      {"ZEB_PATH stored filled with blanks", builtin_cnf_lines("C:\\ZEB   "), true},
       {"a user ID as a form leaves it", with_userid, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     ProgramFixture f;
-    if (c.stored) f.write("ZEB.CNF", cnf(*c.stored));
+    if (c.stored) f.write("ZEB.CNF", crlf_lines(*c.stored));
     f.to_main_menu();
     bool asked = false;
     f.keyboard.key('q');
@@ -194,7 +190,7 @@ TEST(ExitSave, TheQuestionComesExactlyWhenALineChanged) {
 TEST(ExitSave, AnEditThatKeepsTheLineSumStillAsks) {
   // Every line of the configuration form already as an accepted form leaves it, so
   // accepting changes nothing unless something was typed.
-  auto lines = builtin_lines("C:\\ZEB");
+  auto lines = builtin_cnf_lines("C:\\ZEB");
   const std::string pad(14, ' ');
   lines[0] = "USERID = ABCDEF" + pad;
   lines[1] = "PASSWD = SECRET" + pad;
@@ -204,7 +200,7 @@ TEST(ExitSave, AnEditThatKeepsTheLineSumStillAsks) {
   lines[6] = "D_DELAY = 400" + pad + "   ";
   for (const std::string typed : {"", "BA"}) {
     ProgramFixture f;
-    f.write("ZEB.CNF", cnf(lines));
+    f.write("ZEB.CNF", crlf_lines(lines));
     f.to_main_menu();
     f.keyboard.key('z');
     f.keyboard.type(typed);  // ABCDEF becomes BACDEF: the same sum of characters
@@ -226,9 +222,9 @@ TEST(ExitSave, AnswersAndTheWarningsBeforeTheQuestion) {
   for (const Case& c : {Case{'y', true}, Case{key::kEnter, true}, Case{'N', false},
                         Case{key::kEsc, false}, Case{key::kF1, false}}) {
     ProgramFixture f;
-    auto lines = builtin_lines("C:\\OLD");
+    auto lines = builtin_cnf_lines("C:\\OLD");
     lines[1] = "PASSWD =      ";  // blank: ZEB cannot log on
-    f.write("ZEB.CNF", cnf(lines));
+    f.write("ZEB.CNF", crlf_lines(lines));
     f.write("ZEBRUN.BXT", "cd %1\r\n");
     f.to_main_menu();
     std::vector<std::string> seen;
@@ -268,9 +264,9 @@ TEST(ExitSave, TypedCtrlCClosesEveryScreenThenWarnsAndAsks) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     ProgramFixture f;
-    auto lines = builtin_lines("C:\\ZEB");
+    auto lines = builtin_cnf_lines("C:\\ZEB");
     lines[1] = "PASSWD =      ";  // blank: the exit warns
-    if (c.stored) f.write("ZEB.CNF", cnf(lines));
+    if (c.stored) f.write("ZEB.CNF", crlf_lines(lines));
     f.write("ZEBRUN.BXT", "cd %1\r\n");
     f.to_main_menu();
     c.to_screen(f.keyboard);

@@ -3,13 +3,12 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
-#include <fstream>
-#include <iterator>
 #include <map>
 
 #include "app_command_line/process.h"
 #include "platform/dos/child_process.h"
 #include "platform/dos/temp_tree.h"
+#include "support/file_bytes.h"
 
 namespace command_line_test {
 namespace {
@@ -24,9 +23,7 @@ std::map<std::string, std::pair<std::string, fs::file_time_type>> snapshot(const
       files[e.path().string()] = {"", e.last_write_time()};
       continue;
     }
-    std::ifstream in(e.path(), std::ios::binary);
-    files[e.path().string()] = {std::string(std::istreambuf_iterator<char>(in), {}),
-                                e.last_write_time()};
+    files[e.path().string()] = {testing_support::file_bytes(e.path()), e.last_write_time()};
   }
   return files;
 }

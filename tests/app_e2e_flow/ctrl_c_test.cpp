@@ -25,7 +25,7 @@ TEST_P(TypedCtrlC, LeavesAsEscLeavesAndAsksOnlyWhenSomethingChanged) {
   Terminal t(demo.options());
   to_main_menu(t);
   c.before(t);
-  const std::string cnf_before = read_file(demo.zeb() / "ZEB.CNF");
+  const std::string cnf_before = demo.read("ZEB.CNF");
   t.send(keys::kCtrlC);
   if (c.asked) {
     ASSERT_TRUE(asks_to_save(t));
@@ -39,10 +39,10 @@ TEST_P(TypedCtrlC, LeavesAsEscLeavesAndAsksOnlyWhenSomethingChanged) {
   EXPECT_EQ(t.wait_exit(), 0) << "a question nobody answered?\n" << screen_of(t);
   EXPECT_TRUE(t.restored());
   if (c.saved) {
-    EXPECT_NE(read_file(demo.zeb() / "ZEB.CNF").find("ZEB_PATH = C:\\ZEB\r\n"), std::string::npos);
-    EXPECT_EQ(read_file(demo.zeb() / "ZEBRUN.BAT").substr(0, 11), "@echo off\r\n");
+    EXPECT_NE(demo.read("ZEB.CNF").find("ZEB_PATH = C:\\ZEB\r\n"), std::string::npos);
+    EXPECT_EQ(demo.read("ZEBRUN.BAT").substr(0, 11), "@echo off\r\n");
   } else {
-    EXPECT_EQ(read_file(demo.zeb() / "ZEB.CNF"), cnf_before) << "nothing written by the exit";
+    EXPECT_EQ(demo.read("ZEB.CNF"), cnf_before) << "nothing written by the exit";
   }
 }
 

@@ -55,11 +55,6 @@ inline void to_main_menu(Terminal& t) {
 
 inline bool asks_to_save(Terminal& t) { return shows(t, 11, "Save Configuration?"); }
 
-inline std::string read_file(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
 // The program the harness started: this process's one child.
 inline pid_t program_pid() {
   std::ifstream in("/proc/self/task/" + std::to_string(::gettid()) + "/children");

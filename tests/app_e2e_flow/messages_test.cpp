@@ -95,7 +95,7 @@ TEST(Messages, MissingTemplateAtTheExitWarnsOnceAndEnds) {
   t.send("x");
   EXPECT_EQ(t.wait_exit(), 0) << screen_of(t);
   EXPECT_TRUE(t.restored());
-  EXPECT_NE(read_file(demo.zeb() / "ZEB.CNF").find("NICKNAME = SMITH\r\n"), std::string::npos);
+  EXPECT_NE(demo.read("ZEB.CNF").find("NICKNAME = SMITH\r\n"), std::string::npos);
   EXPECT_FALSE(fs::exists(demo.zeb() / "ZEBRUN.BAT"));
 }
 
@@ -179,7 +179,7 @@ TEST(Messages, ParamFileWithoutReadRightIsWarnedAboutAtTheStart) {
   ASSERT_TRUE(asks_to_save(t));
   t.send("n");
   EXPECT_EQ(t.wait_exit(), 0);
-  EXPECT_EQ(read_file(demo.zeb() / "ZEB.CNF"), stored);
+  EXPECT_EQ(demo.read("ZEB.CNF"), stored);
 }
 
 }  // namespace

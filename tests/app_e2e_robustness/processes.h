@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+#include "support/file_bytes.h"
+
 namespace e2e_robustness {
 
 // The children of a process, from /proc/<pid>/task/*/children.
@@ -29,8 +31,7 @@ inline std::vector<pid_t> children_of(pid_t parent) {
 
 // User and system CPU time of a running process, from /proc/<pid>/stat.
 inline std::chrono::milliseconds cpu_time_of(pid_t pid) {
-  std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
-  std::string stat((std::istreambuf_iterator<char>(in)), {});
+  const std::string stat = testing_support::file_bytes("/proc/" + std::to_string(pid) + "/stat");
   // The command name in parentheses may hold blanks; fields count from after it.
   std::istringstream rest(stat.substr(stat.rfind(')') + 2));
   std::string field;

@@ -8,7 +8,7 @@
 #include <cstring>
 #include <utility>
 
-#include "app_faults/headless_run.h"
+#include "app_faults/zeb_folder.h"
 #include "platform/dos/temp_tree.h"
 
 namespace app_faults {
@@ -80,7 +80,7 @@ TEST(SaveOnARealFileSystem, FullDiskKeepsTheOldFilesAndTheSaveWorksOnceThereIsRo
   const fs::path filler = drive / "FILLER";
   ASSERT_TRUE(fill_up(filler));
 
-  HeadlessRun run(drive, nullptr);
+  HeadlessProgram run;
   std::vector<std::string> warnings;
   bool asked = false;
   auto& kb = run.keyboard;
@@ -94,20 +94,20 @@ TEST(SaveOnARealFileSystem, FullDiskKeepsTheOldFilesAndTheSaveWorksOnceThereIsRo
     kb.key('x');
   }
   kb.probe([&] {
-    EXPECT_EQ(read_file(drive / "ZEB/ZEB.CNF"), kOldCnf);
-    EXPECT_EQ(read_file(drive / "ZEB/ZEBRUN.BAT"), kOldBat);
+    EXPECT_TRUE(kept(drive / "ZEB", "ZEB.CNF"));
+    EXPECT_TRUE(kept(drive / "ZEB", "ZEBRUN.BAT"));
     EXPECT_EQ(names_in(drive / "ZEB"), kFolderNames);
     fs::remove(filler);  // the user makes room and leaves
   });
   kb.key('q');
   kb.probe([&] { asked = run.asks_to_save(); });
   kb.keys({'y', 'x'});
-  ASSERT_TRUE(run.run());
+  ASSERT_TRUE(run.run(in_zeb_folder(drive, nullptr)));
 
   expect_both_files_warned(warnings, "No space left on device.");
   EXPECT_TRUE(asked);
-  EXPECT_EQ(read_file(drive / "ZEB/ZEB.CNF"), kNewCnf);
-  EXPECT_EQ(read_file(drive / "ZEB/ZEBRUN.BAT"), kNewBat);
+  EXPECT_TRUE(saved(drive / "ZEB", "ZEB.CNF"));
+  EXPECT_TRUE(saved(drive / "ZEB", "ZEBRUN.BAT"));
   EXPECT_EQ(names_in(drive / "ZEB"), kFolderNames);
 }
 
@@ -121,7 +121,7 @@ TEST(SaveOnARealFileSystem, ReadOnlyFolderKeepsTheOldFilesAndTheExitAsksAgain) {
   const auto mounted = Mount::read_only_bind(source, drive, why);
   if (!mounted) GTEST_SKIP() << "cannot mount a folder read-only: " << why;
 
-  HeadlessRun run(drive, nullptr);
+  HeadlessProgram run;
   std::vector<std::string> warnings;
   bool asked = false;
   auto& kb = run.keyboard;
@@ -135,12 +135,12 @@ TEST(SaveOnARealFileSystem, ReadOnlyFolderKeepsTheOldFilesAndTheExitAsksAgain) {
   kb.key('q');
   kb.probe([&] { asked = run.asks_to_save(); });
   kb.key('n');
-  ASSERT_TRUE(run.run());
+  ASSERT_TRUE(run.run(in_zeb_folder(drive, nullptr)));
 
   expect_both_files_warned(warnings, "Read-only file system.");
   EXPECT_TRUE(asked);
-  EXPECT_EQ(read_file(source / "ZEB/ZEB.CNF"), kOldCnf);
-  EXPECT_EQ(read_file(source / "ZEB/ZEBRUN.BAT"), kOldBat);
+  EXPECT_TRUE(kept(source / "ZEB", "ZEB.CNF"));
+  EXPECT_TRUE(kept(source / "ZEB", "ZEBRUN.BAT"));
   EXPECT_EQ(names_in(source / "ZEB"), kFolderNames);
 }
 

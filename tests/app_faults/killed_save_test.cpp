@@ -8,7 +8,7 @@
 #include <string>
 
 #include "app_faults/fault_injector.h"
-#include "app_faults/headless_run.h"
+#include "app_faults/zeb_folder.h"
 #include "platform/dos/child_process.h"
 #include "platform/dos/temp_tree.h"
 
@@ -16,7 +16,7 @@ namespace app_faults {
 namespace {
 
 // The keys of one update from the menu and the end without a second save.
-void script_update(HeadlessRun& run) { run.keyboard.keys({'x', 'x', 'u', 'x', 'x', 'q', 'n'}); }
+void script_update(HeadlessProgram& run) { run.keyboard.keys({'x', 'x', 'u', 'x', 'x', 'q', 'n'}); }
 
 class KilledSave : public ::testing::TestWithParam<Temporaries> {};
 
@@ -33,9 +33,9 @@ TEST_P(KilledSave, TheNextRunFindsWholeFilesAndLeavesNoTemporary) {
   const auto recorder = std::make_shared<dos_test::FailingOps>(
       dos_test::FailingOps::kNone, 0, GetParam(), FaultInjector::kWriteChunk);
   {
-    HeadlessRun run(tree.root(), recorder);
+    HeadlessProgram run;
     script_update(run);
-    ASSERT_TRUE(run.run());
+    ASSERT_TRUE(run.run(in_zeb_folder(tree.root(), recorder)));
   }
   const std::size_t call_count = recorder->calls().size();
   ASSERT_GT(call_count, 20u);
@@ -46,24 +46,24 @@ TEST_P(KilledSave, TheNextRunFindsWholeFilesAndLeavesNoTemporary) {
                  recorder->calls()[n].name);
     lay_out_old_files(zeb);
     const dos_test::ChildEnd end = dos_test::run_in_child([&] {
-      HeadlessRun run(tree.root(), std::make_shared<dos_test::KillingOps>(
-                                       n, GetParam(), FaultInjector::kWriteChunk));
+      HeadlessProgram run;
       script_update(run);
-      return run.run() ? "ended" : "script ran out";
+      return run.run(in_zeb_folder(tree.root(), std::make_shared<dos_test::KillingOps>(
+                                                    n, GetParam(), FaultInjector::kWriteChunk)))
+                 ? "ended"
+                 : "script ran out";
     });
     ASSERT_TRUE(end.killed) << end.said;
-    const std::string cnf = read_file(zeb / "ZEB.CNF");
-    const std::string bat = read_file(zeb / "ZEBRUN.BAT");
-    EXPECT_TRUE(cnf == kOldCnf || cnf == kNewCnf) << cnf;
-    EXPECT_TRUE(bat == kOldBat || bat == kNewBat) << bat;
+    EXPECT_TRUE(old_or_new(file_bytes(zeb / "ZEB.CNF"), "ZEB.CNF"));
+    EXPECT_TRUE(old_or_new(file_bytes(zeb / "ZEBRUN.BAT"), "ZEBRUN.BAT"));
     if (names_in(zeb) != kFolderNames) ++left_a_temporary;
 
     // The next run's update removes what the killed one left before it writes.
-    HeadlessRun next(tree.root(), nullptr);
+    HeadlessProgram next;
     script_update(next);
-    ASSERT_TRUE(next.run());
-    EXPECT_EQ(read_file(zeb / "ZEB.CNF"), kNewCnf);
-    EXPECT_EQ(read_file(zeb / "ZEBRUN.BAT"), kNewBat);
+    ASSERT_TRUE(next.run(in_zeb_folder(tree.root(), nullptr)));
+    EXPECT_TRUE(saved(zeb, "ZEB.CNF"));
+    EXPECT_TRUE(saved(zeb, "ZEBRUN.BAT"));
     EXPECT_EQ(names_in(zeb), kFolderNames);
     if (::testing::Test::HasFailure()) return;  // one failing point tells enough
   }

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "app_faults/fault_injector.h"
-#include "app_faults/headless_run.h"
+#include "app_faults/zeb_folder.h"
 #include "platform/dos/child_process.h"
 #include "platform/dos/temp_tree.h"
 
@@ -32,7 +32,7 @@ FileState state_of(const fs::path& p) {
 
 // Runs one update from the menu; returns the warnings it showed.
 std::vector<std::string> update_warnings(const fs::path& drive) {
-  HeadlessRun run(drive, nullptr);
+  HeadlessProgram run;
   std::vector<std::string> warnings;
   auto& kb = run.keyboard;
   kb.keys({'x', 'x', 'u', 'x'});
@@ -43,7 +43,7 @@ std::vector<std::string> update_warnings(const fs::path& drive) {
     kb.key('x');
   }
   kb.keys({'q', 'n'});
-  EXPECT_TRUE(run.run());
+  EXPECT_TRUE(run.run(in_zeb_folder(drive, nullptr)));
   return warnings;
 }
 
@@ -58,7 +58,7 @@ TEST(SavedModes, TheSavedZebCnfIsAlwaysReadableAndWritableByItsOwner) {
     ASSERT_EQ(::chmod((zeb / "ZEB.CNF").c_str(), old_mode), 0);
     EXPECT_EQ(update_warnings(tree.root()), std::vector<std::string>{});
     EXPECT_EQ(state_of(zeb / "ZEB.CNF").mode, (old_mode & 0700u) | 0600u);
-    EXPECT_TRUE(read_file(zeb / "ZEB.CNF").starts_with("USERID = ")) << "the next start reads it";
+    EXPECT_TRUE(file_bytes(zeb / "ZEB.CNF").starts_with("USERID = ")) << "the next start reads it";
   }
 }
 
@@ -89,8 +89,8 @@ TEST_F(OwnersAndModes, RootSavingAnotherUsersFilesKeepsTheirOwnerWithoutSpecialB
 
   EXPECT_EQ(update_warnings(tree_.root()), std::vector<std::string>{});
 
-  EXPECT_EQ(read_file(zeb_ / "ZEB.CNF"), kNewCnf);
-  EXPECT_EQ(read_file(zeb_ / "ZEBRUN.BAT"), kNewBat);
+  EXPECT_TRUE(saved(zeb_, "ZEB.CNF"));
+  EXPECT_TRUE(saved(zeb_, "ZEBRUN.BAT"));
   const FileState cnf = state_of(zeb_ / "ZEB.CNF");
   const FileState bat = state_of(zeb_ / "ZEBRUN.BAT");
   EXPECT_EQ(cnf.uid, other_->uid);
@@ -117,7 +117,7 @@ TEST_F(OwnersAndModes, RootFollowsNoLinkOfAnotherUserAndTheWarningNamesTheFile) 
   EXPECT_NE(warnings[0].find(refused), std::string::npos) << warnings[0];
   EXPECT_FALSE(fs::exists(fs::symlink_status(chosen)));
   EXPECT_TRUE(fs::is_symlink(zeb_ / "ZEBRUN.BAT"));
-  EXPECT_EQ(read_file(zeb_ / "ZEB.CNF"), kNewCnf) << "the other file is saved all the same";
+  EXPECT_TRUE(saved(zeb_, "ZEB.CNF")) << "the other file is saved all the same";
   EXPECT_EQ(names_in(zeb_), kFolderNames);
 }
 
@@ -136,9 +136,9 @@ TEST_F(OwnersAndModes, AUserSavingRootsFilesIsRefusedAndTheWarningNamesTheFile) 
   const std::string refused =
       "ZEBRUN.BAT could not be written: " + std::string(platform::dos::kForeignFile) + ".";
   EXPECT_NE(end.said.find(refused), std::string::npos) << end.said;
-  EXPECT_EQ(read_file(zeb_ / "ZEBRUN.BAT"), kOldBat);
+  EXPECT_TRUE(kept(zeb_, "ZEBRUN.BAT"));
   EXPECT_EQ(state_of(zeb_ / "ZEBRUN.BAT").uid, 0u);
-  EXPECT_EQ(read_file(zeb_ / "ZEB.CNF"), kNewCnf);
+  EXPECT_TRUE(saved(zeb_, "ZEB.CNF"));
   EXPECT_EQ(names_in(zeb_), kFolderNames);
 }
 

@@ -10,7 +10,7 @@
 #include <string>
 
 #include "app_faults/fault_injector.h"
-#include "app_faults/headless_run.h"
+#include "app_faults/zeb_folder.h"
 #include "platform/dos/temp_tree.h"
 #include "platform/keys.h"
 
@@ -46,7 +46,7 @@ Outcome run_with_fault(SavePath path, std::optional<std::size_t> fail_at,
   tree.mkdir("ZEB");
   lay_out_old_files(tree / "ZEB");
   auto injector = std::make_shared<FaultInjector>(fail_at, temporaries);
-  HeadlessRun run(tree.root(), injector);
+  HeadlessProgram run;
   Outcome out;
   auto& kb = run.keyboard;
   kb.keys({'x', 'x'});  // the welcome screen, the not-found warning
@@ -66,9 +66,9 @@ Outcome run_with_fault(SavePath path, std::optional<std::size_t> fail_at,
     kb.probe([&] { out.asked_after = run.asks_to_save(); });
     kb.key('n');
   }
-  out.ended = run.run();
-  out.cnf = read_file(tree / "ZEB/ZEB.CNF");
-  out.bat = read_file(tree / "ZEB/ZEBRUN.BAT");
+  out.ended = run.run(in_zeb_folder(tree.root(), injector));
+  out.cnf = file_bytes(tree / "ZEB/ZEB.CNF");
+  out.bat = file_bytes(tree / "ZEB/ZEBRUN.BAT");
   out.names = names_in(tree / "ZEB");
   out.failed = injector->failed();
   out.failed_call = injector->failed_call();
@@ -78,8 +78,8 @@ Outcome run_with_fault(SavePath path, std::optional<std::size_t> fail_at,
 }
 
 void expect_whole_files(const Outcome& o) {
-  EXPECT_TRUE(o.cnf == kOldCnf || o.cnf == kNewCnf) << "ZEB.CNF holds:\n" << o.cnf;
-  EXPECT_TRUE(o.bat == kOldBat || o.bat == kNewBat) << "ZEBRUN.BAT holds:\n" << o.bat;
+  EXPECT_TRUE(old_or_new(o.cnf, "ZEB.CNF"));
+  EXPECT_TRUE(old_or_new(o.bat, "ZEBRUN.BAT"));
   EXPECT_EQ(o.names, kFolderNames) << "a temporary file was left behind";
 }
 
@@ -106,8 +106,8 @@ std::set<std::string> fail_every_call_in_turn(
                        : "no call failed");
       failed_calls.insert(o.failed_call);
       EXPECT_TRUE(o.ended);
-      EXPECT_EQ(o.cnf, kNewCnf);
-      EXPECT_EQ(o.bat, kNewBat);
+      EXPECT_TRUE(matches_golden(o.cnf, after("ZEB.CNF")));
+      EXPECT_TRUE(matches_golden(o.bat, after("ZEBRUN.BAT")));
       EXPECT_EQ(o.names, kFolderNames);
       EXPECT_EQ(o.warning, "");
       EXPECT_FALSE(o.asked_after);

@@ -2,7 +2,7 @@
 // whether a Ctrl-C was typed, and a typed Ctrl-C ends it early.
 #include <gtest/gtest.h>
 
-#include "app/program_fixture.h"
+#include "support/headless_program.h"
 
 namespace discovery {
 namespace {

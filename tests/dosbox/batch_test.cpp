@@ -8,13 +8,12 @@
 #include <memory>
 #include <vector>
 
-#include "app/program.h"
 #include "dosbox/dos_programs.h"
 #include "dosbox/dosbox_run.h"
-#include "params/param_table.h"
 #include "platform/dos/host_setup.h"
 #include "platform/dos/temp_tree.h"
-#include "platform/scripted_console.h"
+#include "support/golden.h"
+#include "support/headless_program.h"
 
 namespace dosbox_test {
 namespace {
@@ -23,8 +22,14 @@ namespace fs = std::filesystem;
 namespace key = platform::key;
 
 // ZEB's folder on drive C beside a folder whose name differs only in case, and one
-// whose name is no 8.3 name.
-const std::vector<std::string> kZebFolders = {"c/apps/zeb", "c/zeb quotes.v2"};
+// whose name is no 8.3 name; and the folder of tests/dosbox/golden with the ZEB.CNF and
+// the ZEBRUN.BAT (from share/ZEBRUN.BXT) that the update must write in each.
+struct ZebFolder {
+  std::string folder;  // below the tree
+  std::string golden;
+};
+const std::vector<ZebFolder> kZebFolders = {{"c/apps/zeb", "apps_zeb"},
+                                            {"c/zeb quotes.v2", "zeb_quotes_v2"}};
 
 std::string trimmed(std::string s) {
   s.erase(s.find_last_not_of(' ') + 1);
@@ -40,7 +45,7 @@ std::string cnf_value(const std::string& cnf, const std::string& key_name) {
 }
 
 struct Installation {
-  std::string folder;  // below the tree
+  ZebFolder where;
   std::string cnf;     // ZEB.CNF after the update
   std::string bat;     // ZEBRUN.BAT after the update
   std::string zeb_path;
@@ -66,7 +71,8 @@ class EmulatorRunsZebrun : public ::testing::Test {
   // The program started in `folder` on the configuration's drives: past the welcome and
   // the automatic configuration, the startup form gets a history file and a next program
   // call, then the update writes the files and Quit ends it.
-  Installation update_in(const std::string& folder) {
+  Installation update_in(const ZebFolder& where) {
+    const std::string& folder = where.folder;
     tree.write(folder + "/ZEB.COM", standin_zeb_com());
     tree.write(folder + "/ZEBRUN.BXT",
                file_bytes(fs::path(VIROZAZ_SOURCE_DIR) / "share/ZEBRUN.BXT"));
@@ -75,19 +81,13 @@ class EmulatorRunsZebrun : public ::testing::Test {
                                    (tree / "home").string(), std::nullopt, tree / folder});
     EXPECT_TRUE(setup) << setup.error();
     if (!setup) return {};
-    platform::ScriptedKeyboard keyboard;
-    platform::RecordingDisplay display;
+    testing_support::HeadlessProgram program;
+    platform::ScriptedKeyboard& keyboard = program.keyboard;
     keyboard.keys({'x', 'x', 's'});
     for (int field = 0; field < 5; ++field) keyboard.key(key::kTab);
     keyboard.type("HIST.DAT").key(key::kTab).type("ZEB AFTER").keys({key::kF10, 'u', 'x', 'q'});
-    app::Program program(keyboard, display, setup->dos);
-    try {
-      program.run();
-    } catch (const app::ProgramEnd&) {
-    } catch (const platform::ScriptExhausted&) {
-      ADD_FAILURE() << "the program wanted more keys";
-    }
-    Installation i{folder, tree.read(folder + "/ZEB.CNF"), tree.read(folder + "/ZEBRUN.BAT"), ""};
+    EXPECT_TRUE(program.run(setup->dos)) << "the program wanted more keys";
+    Installation i{where, tree.read(folder + "/ZEB.CNF"), tree.read(folder + "/ZEBRUN.BAT"), ""};
     i.zeb_path = cnf_value(i.cnf, "ZEB_PATH");
     return i;
   }
@@ -95,7 +95,7 @@ class EmulatorRunsZebrun : public ::testing::Test {
 
 TEST_F(EmulatorRunsZebrun, TheGeneratedBatchStartsZebAndKeepsTheHistory) {
   std::vector<Installation> installed;
-  for (const std::string& folder : kZebFolders) installed.push_back(update_in(folder));
+  for (const ZebFolder& where : kZebFolders) installed.push_back(update_in(where));
 
   // Each ZEBRUN.BAT run twice from drive C, each time after another ZEB output.
   std::vector<std::string> autoexec = mounts;
@@ -121,21 +121,19 @@ TEST_F(EmulatorRunsZebrun, TheGeneratedBatchStartsZebAndKeepsTheHistory) {
   std::size_t record = 0;
   for (std::size_t n = 0; n < installed.size(); ++n) {
     const Installation& i = installed[n];
-    SCOPED_TRACE(i.folder);
+    SCOPED_TRACE(i.where.folder);
     // The files went into the folder the program was started in, not its sibling.
     ASSERT_FALSE(i.cnf.empty());
     ASSERT_FALSE(i.bat.empty());
     EXPECT_FALSE(fs::exists(tree / "c/APPS/ZEB.CNF"));
-    // The arguments as the batch generation wrote them, and as the parameters give them.
+    const std::string golden = "dosbox/golden/" + i.where.golden;
+    EXPECT_TRUE(testing_support::matches_golden(i.cnf, golden + "/ZEB.CNF"));
+    EXPECT_TRUE(testing_support::matches_golden(i.bat, golden + "/ZEBRUN.BAT"));
+    // The arguments as the batch generation wrote them.
     const std::size_t zeb_line = i.bat.find("\r\nZEB ");
     ASSERT_NE(zeb_line, std::string::npos) << i.bat;
     const std::string args =
         i.bat.substr(zeb_line + 5, i.bat.find("\r\n", zeb_line + 2) - zeb_line - 5);
-    EXPECT_EQ(args, " " + cnf_value(i.cnf, "INFILE") + " " + cnf_value(i.cnf, "OUTFILE") + " " +
-                        cnf_value(i.cnf, "NEWFILE") + " " + cnf_value(i.cnf, "RETRIES") + " " +
-                        cnf_value(i.cnf, "NICKNAME"));
-    EXPECT_EQ(cnf_value(i.cnf, "NICKNAME"), "SMITH");
-    EXPECT_EQ(cnf_value(i.cnf, "LOGON"), "PRODIGY");
     for (int run_number = 0; run_number < 2; ++run_number) {
       // ZEB with its arguments, then the next program call, each in ZEB's directory.
       for (const std::string& tail : {args, std::string(" AFTER")}) {
@@ -150,7 +148,7 @@ TEST_F(EmulatorRunsZebrun, TheGeneratedBatchStartsZebAndKeepsTheHistory) {
           screen_rows(screens.substr((n * 2 + run_number) * 4000, 4000));
       EXPECT_EQ(rows, (std::vector<std::string>{" ZEB.OUT", "   1 File(s) copied."}));
     }
-    EXPECT_EQ(tree.read(i.folder + "/HIST.DAT"), "first\r\nsecond\r\n");
+    EXPECT_EQ(tree.read(i.where.folder + "/HIST.DAT"), "first\r\nsecond\r\n");
   }
 }
 

@@ -4,12 +4,11 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
-#include "app/program.h"
 #include "dosbox/dos_programs.h"
 #include "dosbox/dosbox_run.h"
 #include "platform/dos/host_setup.h"
 #include "platform/dos/temp_tree.h"
-#include "platform/scripted_console.h"
+#include "support/headless_program.h"
 
 namespace dosbox_test {
 namespace {
@@ -30,14 +29,9 @@ TEST(Demo, ItsZebrunRunsInDosboxOnTheSameDrives) {
                                  (tree / "home").string(), std::nullopt, demo / "ZEB"});
   ASSERT_TRUE(setup) << setup.error();
   EXPECT_EQ(setup->dos.current_directory('C'), "ZEB");
-  platform::ScriptedKeyboard keyboard;
-  platform::RecordingDisplay display;
-  keyboard.keys({'x', 'x', 'u', 'x', 'q'});
-  app::Program program(keyboard, display, setup->dos);
-  try {
-    program.run();
-  } catch (const app::ProgramEnd&) {
-  }
+  testing_support::HeadlessProgram program;
+  program.keyboard.keys({'x', 'x', 'u', 'x', 'q'});
+  ASSERT_TRUE(program.run(setup->dos));
   ASSERT_TRUE(fs::exists(demo / "ZEB/ZEBRUN.BAT"));
 
   // DOSBox on the demo's configuration, which leaves it at C:\ZEB, then ZEBRUN there.

@@ -12,11 +12,11 @@
 #include <chrono>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <thread>
 #include <vector>
+
+#include "support/file_bytes.h"
 
 extern char** environ;
 
@@ -27,10 +27,7 @@ struct DosboxRun {
   std::string why;        // when not finished: what went wrong, with DOSBox's log
 };
 
-inline std::string file_bytes(const std::filesystem::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
+using testing_support::file_bytes;
 
 // A configuration whose [autoexec] holds `autoexec` (mount lines first) and then marks
 // its end in `done_file` (a DOS path) and exits. Sound and video go nowhere.

@@ -13,6 +13,7 @@
 #include "dosbox/dosbox_run.h"
 #include "platform/dos/host_setup.h"
 #include "platform/dos/temp_tree.h"
+#include "support/dos_lines.h"
 
 namespace dosbox_test {
 namespace {
@@ -150,9 +151,7 @@ class EmulatorJudgesNames : public ::testing::Test {
       batch.push_back("type " + typed[i] + " >> d:\\TYPED.TXT");
     }
     batch.push_back("echo MARK" + std::to_string(typed.size()) + ">> d:\\TYPED.TXT");
-    std::string bat;
-    for (const std::string& line : batch) bat += line + "\r\n";
-    tree.write("out/JUDGE.BAT", bat);
+    tree.write("out/JUDGE.BAT", testing_support::crlf_lines(batch));
     std::vector<std::string> autoexec = mounts;
     autoexec.push_back("call d:\\judge.bat");
     tree.write("judge.conf", dosbox_config(autoexec, "D:\\DONE.TXT"));

@@ -6,13 +6,12 @@
 #include <stdlib.h>
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <map>
 #include <stdexcept>
 #include <string>
 
 #include "e2e/harness.h"
+#include "support/file_bytes.h"
 
 namespace e2e {
 
@@ -42,20 +41,15 @@ class DemoTree {
 
   // A file of ZEB's folder, whole.
   std::string read(const std::string& name) const {
-    std::ifstream in(zeb() / name, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
+    return testing_support::file_bytes(zeb() / name);
   }
 
   // Every file and folder below the root with its bytes (folders: empty).
   std::map<std::string, std::string> contents() const {
     std::map<std::string, std::string> all;
     for (const auto& e : fs::recursive_directory_iterator(root_)) {
-      std::string bytes;
-      if (e.is_regular_file()) {
-        std::ifstream in(e.path(), std::ios::binary);
-        bytes.assign(std::istreambuf_iterator<char>(in), {});
-      }
-      all[fs::relative(e.path(), root_).string()] = bytes;
+      all[fs::relative(e.path(), root_).string()] =
+          e.is_regular_file() ? testing_support::file_bytes(e.path()) : "";
     }
     return all;
   }

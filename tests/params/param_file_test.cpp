@@ -7,15 +7,12 @@
 
 #include "params/fixture.h"
 #include "params/param_file.h"
+#include "support/dos_lines.h"
 
 namespace params {
 namespace {
 
-std::string lines_crlf(const std::vector<std::string>& lines) {
-  std::string out;
-  for (const std::string& l : lines) out += l + "\r\n";
-  return out;
-}
+using testing_support::crlf_lines;
 
 std::vector<std::string> builtins() {
   std::vector<std::string> out;
@@ -46,20 +43,20 @@ TEST(LoadParamFile, FillsSlotsByPosition) {
     std::vector<std::string> slots;
   } cases[] = {
       {"empty file", "", builtins()},
-      {"three lines", lines_crlf({"USERID = ABC", "PASSWD = X", "COMM_PORT = 2F8"}),
+      {"three lines", crlf_lines({"USERID = ABC", "PASSWD = X", "COMM_PORT = 2F8"}),
        builtins_with({"USERID = ABC", "PASSWD = X", "COMM_PORT = 2F8"})},
-      {"twenty lines", lines_crlf(twenty), std::vector<std::string>(twenty.begin(), twenty.begin() + 15)},
-      {"reordered", lines_crlf({"PASSWD = SECRET", "USERID = ABC123"}),
+      {"twenty lines", crlf_lines(twenty), std::vector<std::string>(twenty.begin(), twenty.begin() + 15)},
+      {"reordered", crlf_lines({"PASSWD = SECRET", "USERID = ABC123"}),
        builtins_with({"PASSWD = SECRET", "USERID = ABC123"})},
       // The line feed shares the 79-character piece: 78 characters read back whole.
-      {"78-character line", lines_crlf({std::string(78, 'x'), "X = 1"}), builtins_with({std::string(78, 'x'), "X = 1"})},
-      {"79-character line", lines_crlf({std::string(79, 'x'), "X = 1"}), builtins_with({std::string(79, 'x'), "", "X = 1"})},
-      {"100-character line", lines_crlf({long_line, "X = 1"}),
+      {"78-character line", crlf_lines({std::string(78, 'x'), "X = 1"}), builtins_with({std::string(78, 'x'), "X = 1"})},
+      {"79-character line", crlf_lines({std::string(79, 'x'), "X = 1"}), builtins_with({std::string(79, 'x'), "", "X = 1"})},
+      {"100-character line", crlf_lines({long_line, "X = 1"}),
        builtins_with({long_line.substr(0, 79), long_line.substr(79), "X = 1"})},
       {"LF only, last line without end", "USERID = A\nPASSWD = B", builtins_with({"USERID = A", "PASSWD = B"})},
-      {"trailing blanks kept", lines_crlf({"USERID = A   "}), builtins_with({"USERID = A   "})},
+      {"trailing blanks kept", crlf_lines({"USERID = A   "}), builtins_with({"USERID = A   "})},
       {"Ctrl-Z ends", "USERID = A\r\n\x1A" "PASSWD = B\r\n", builtins_with({"USERID = A"})},
-      {"empty lines take slots", lines_crlf({"", "", "COMM_PORT = 3F8"}), builtins_with({"", "", "COMM_PORT = 3F8"})},
+      {"empty lines take slots", crlf_lines({"", "", "COMM_PORT = 3F8"}), builtins_with({"", "", "COMM_PORT = 3F8"})},
       {"NUL bytes kept in place", std::string("USERID = A\0B\r\n", 14), builtins_with({std::string("USERID = A\0B", 12)})},
   };
   for (const Case& c : cases) {
@@ -76,7 +73,7 @@ TEST(LoadParamFile, FillsSlotsByPosition) {
 
 TEST(LoadParamFile, ReorderedAndDamagedLinesStillLookedUpByKey) {
   params_test::ZebFolder folder;
-  folder.write("ZEB.CNF", lines_crlf({"PASSWD = SECRET", "USERID=ABC123", "COMM_PORT", "LOGON = A", "LOGON = B"}));
+  folder.write("ZEB.CNF", crlf_lines({"PASSWD = SECRET", "USERID=ABC123", "COMM_PORT", "LOGON = A", "LOGON = B"}));
   ParamTable t;
   SavedState saved;
   ASSERT_EQ(load_param_file(t, folder.dos(), saved), LoadOutcome::loaded);

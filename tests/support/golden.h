@@ -9,23 +9,17 @@
 #include <algorithm>
 #include <cstddef>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "support/file_bytes.h"
 
 namespace testing_support {
 
 // Below tests/ of the source tree, e.g. "params/golden/percent_signs/ZEB.CNF".
 inline std::filesystem::path golden_path(std::string_view relative) {
   return std::filesystem::path(VIROZAZ_SOURCE_DIR) / "tests" / relative;
-}
-
-// A file's bytes, whole; empty when it cannot be read.
-inline std::string file_bytes(const std::filesystem::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
 // A golden file's bytes. A golden file that is not there fails the test that asked.

@@ -8,8 +8,9 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <string>
+
+#include "support/file_bytes.h"
 
 namespace dos_test {
 
@@ -41,8 +42,7 @@ class TempTree {
     return root_ / rel;
   }
   std::string read(const std::string& rel) const {
-    std::ifstream in(root_ / rel, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
+    return testing_support::file_bytes(root_ / rel);
   }
   unsigned mode(const std::string& rel) const {
     struct stat st {};

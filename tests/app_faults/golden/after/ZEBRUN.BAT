@@ -1,0 +1,3 @@
+@echo off
+cd C:\ZEB
+ZEB ZEB.IN ZEB.OUT 2

@@ -1,0 +1,3 @@
+@echo off
+rem an older batch file, longer than the new one
+cd C:\OLD
