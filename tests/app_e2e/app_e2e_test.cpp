@@ -8,55 +8,12 @@
 
 #include "e2e/demo_tree.h"
 #include "e2e/harness.h"
+#include "e2e/program_screens.h"
 
 namespace e2e {
 namespace {
 
 namespace fs = std::filesystem;
-
-// Waits for the text and then for the frame to be complete.
-bool shows(Terminal& t, int row, std::string_view text, std::chrono::milliseconds timeout = 5s) {
-  const bool found = t.wait_for_text(row, text, timeout);
-  t.settle(100ms);
-  if (!found) {
-    std::string screen;
-    for (int r = 0; r < t.rows(); ++r) screen += t.row_text(r) + "\n";
-    ADD_FAILURE() << "row " << row << " never showed \"" << text << "\"; the screen:\n" << screen;
-  }
-  return found;
-}
-
-// ESC alone: the next key must not follow within the ESC delay, or the two read as
-// one Alt key, just as in a real terminal.
-void send_esc(Terminal& t) {
-  t.send(keys::kEsc);
-  t.settle(100ms);
-}
-
-// From the welcome screen through the discovery box to the main menu.
-void to_main_menu(Terminal& t) {
-  ASSERT_TRUE(shows(t, 7, "Zebquote Utility"));
-  t.send("x");
-  ASSERT_TRUE(shows(t, 10, "Auto Configuration"));
-  EXPECT_EQ(t.text(11, 35, 10), " Completed");
-  t.send("x");
-  ASSERT_TRUE(shows(t, 3, "MAIN CONFIGURATION MENU"));
-  t.settle();
-}
-
-// Quit from the main menu, answering N to the save question.
-void quit_without_saving(Terminal& t) {
-  t.send("q");
-  ASSERT_TRUE(shows(t, 11, "Save Configuration?"));
-  t.send("n");
-  EXPECT_EQ(t.wait_exit(), 0);
-}
-
-int bar_row(const Terminal& t) {
-  for (int r = 5; r <= 17; ++r)
-    if (t.cell(r, 21).bg == kWhite && t.cell(r, 22).fg == kBlue) return r;
-  return -1;
-}
 
 TEST(AppE2E, WelcomeScreenGlyphsAndColours) {
   DemoTree demo;

@@ -8,21 +8,23 @@
 #include <string>
 #include <vector>
 
-#include "app_e2e_flow/flow.h"
+#include "e2e/demo_tree.h"
+#include "e2e/program_screens.h"
 #include "support/case_names.h"
 
 namespace e2e_mouse {
 namespace {
 
-using e2e::kBlue;
 using e2e::kWhite;
 using e2e::MouseReporting;
-using e2e_flow::DemoTree;
-using e2e_flow::screen_of;
-using e2e_flow::send_esc;
-using e2e_flow::shows;
-using e2e_flow::Terminal;
-using e2e_flow::to_main_menu;
+using e2e::bar_row;
+using e2e::DemoTree;
+using e2e::quit_without_saving;
+using e2e::screen_text;
+using e2e::send_esc;
+using e2e::shows;
+using e2e::Terminal;
+using e2e::to_main_menu;
 namespace fs = std::filesystem;
 namespace keys = e2e::keys;
 using namespace std::chrono_literals;
@@ -53,20 +55,11 @@ std::string x10(int button, int row, int col) {
          static_cast<char>(33 + row);
 }
 
-// The screen row of the main menu's bar; `top` and `left` where the screen stands in
-// a larger terminal.
-int bar_row(const Terminal& t, int top = 0, int left = 0) {
-  const int col = left + kBarFirstCol;
-  for (int r = 5; r <= 17; ++r)
-    if (t.cell(top + r, col).bg == kWhite && t.cell(top + r, col + 1).fg == kBlue) return r;
-  return -1;
-}
-
 bool bar_on(Terminal& t, int row) {
   const bool there = t.wait_until([&] { return bar_row(t) == row; });
   t.settle(100ms);
   if (!there)
-    ADD_FAILURE() << "the bar is on row " << bar_row(t) << ", not " << row << ":\n" << screen_of(t);
+    ADD_FAILURE() << "the bar is on row " << bar_row(t) << ", not " << row << ":\n" << screen_text(t);
   return there;
 }
 
@@ -80,7 +73,7 @@ bool nowhere(const Terminal& t, std::string_view text) {
 bool gone(Terminal& t, std::string_view text) {
   const bool away = t.wait_until([&] { return nowhere(t, text); });
   t.settle(100ms);
-  if (!away) ADD_FAILURE() << "\"" << text << "\" still shows:\n" << screen_of(t);
+  if (!away) ADD_FAILURE() << "\"" << text << "\" still shows:\n" << screen_text(t);
   return away;
 }
 
@@ -135,7 +128,7 @@ bool cursor_at(Terminal& t, int row, int col) {
     const e2e::CursorInfo c = t.cursor();
     ADD_FAILURE() << "the cursor is at " << c.row << "," << c.col << (c.visible ? "" : " (hidden)")
                   << ", not " << row << "," << col << ":\n"
-                  << screen_of(t);
+                  << screen_text(t);
   }
   return there;
 }
@@ -154,13 +147,6 @@ std::string view_line(Terminal& t, std::string_view key) {
   t.send("x");
   gone(t, "[ZEB Parameter File]");
   return line;
-}
-
-void quit_without_saving(Terminal& t) {
-  t.send("q");
-  ASSERT_TRUE(shows(t, 11, "Save Configuration?"));
-  t.send("n");
-  EXPECT_EQ(t.wait_exit(), 0);
 }
 
 // --- The main menu ---
@@ -334,9 +320,9 @@ TEST(MouseChoiceList, TheWheelMovesTheBarAndTheRightButtonLeavesTheValue) {
   EXPECT_TRUE(under_bar(13)) << "the bar starts on the stored value";
   wheel(t, kSgrWheelDown, 13, 64);
   wheel(t, kSgrWheelDown, 13, 64);
-  EXPECT_TRUE(t.wait_until([&] { return under_bar(15); })) << screen_of(t);
+  EXPECT_TRUE(t.wait_until([&] { return under_bar(15); })) << screen_text(t);
   wheel(t, kSgrWheelUp, 13, 64);
-  EXPECT_TRUE(t.wait_until([&] { return under_bar(14); })) << screen_of(t);
+  EXPECT_TRUE(t.wait_until([&] { return under_bar(14); })) << screen_text(t);
   t.click(0, 0, kRight);
   ASSERT_TRUE(gone(t, "COM3 - 3E8"));
   EXPECT_EQ(t.text(kCommPortRow, kFormFieldCol, 10), "2F8       ");
@@ -395,7 +381,7 @@ TEST(MouseForm, AClickGoesToTheFieldAndToTheClickedColumnWithinItsText) {
   t.click(6, kStartupFieldCol + 3);
   t.send("x");
   EXPECT_TRUE(t.wait_until([&] { return t.text(6, kStartupFieldCol, 8) == "C:\\XEBQ "; }))
-      << screen_of(t);
+      << screen_text(t);
   t.send(keys::kF10);
   ASSERT_TRUE(bar_on(t, kConfigurationRow));
   EXPECT_EQ(view_line(t, "ZEB_PATH"), "ZEB_PATH = C:\\XEBQ");
@@ -446,9 +432,9 @@ TEST_P(MouseRefusedField, TheWarningOfTabAndTheCursorBackInUserId) {
   GetParam().move(t);
   ASSERT_TRUE(shows(t, 9, "[Warning!!!]"));
   EXPECT_EQ(t.text(9, 34, 12), "[Warning!!!]");
-  EXPECT_NE(t.row_text(11).find("Enter 6 character UserID."), std::string::npos) << screen_of(t);
-  EXPECT_NE(t.row_text(12).find("See Help Text <F1>"), std::string::npos) << screen_of(t);
-  EXPECT_NE(t.row_text(14).find("<Press Any Key to Continue>"), std::string::npos) << screen_of(t);
+  EXPECT_NE(t.row_text(11).find("Enter 6 character UserID."), std::string::npos) << screen_text(t);
+  EXPECT_NE(t.row_text(12).find("See Help Text <F1>"), std::string::npos) << screen_text(t);
+  EXPECT_NE(t.row_text(14).find("<Press Any Key to Continue>"), std::string::npos) << screen_text(t);
   EXPECT_FALSE(t.cursor().visible) << "no cursor in the box";
   EXPECT_GT(t.bells(), bells) << "a bell rang";
   t.click(12, 40);
@@ -512,7 +498,7 @@ TEST_P(MouseLegend, IsItsKey) {
       ASSERT_TRUE(shows(t, 3, "[ Help ]"));
       EXPECT_NE(t.row_text(4).find(configuration ? "PRODIGY USERID" : "PRODIGY PATH"),
                 std::string::npos)
-          << screen_of(t);
+          << screen_text(t);
       send_esc(t);
       ASSERT_TRUE(gone(t, "[ Help ]"));
       EXPECT_TRUE(
@@ -585,7 +571,7 @@ TEST(MouseHelp, ACrossReferenceByClickThePagesByWheelAndPromptAndTheRightButtonC
   ASSERT_TRUE(shows(t, 3, "[ Help ]"));
   ASSERT_TRUE(shows(t, 4, "VIEW ZEB PARAMETER FILE"));
   const auto [ref_row, ref_col] = place_of(t, "Automatic Configuration", 5);
-  ASSERT_GE(ref_row, 5) << screen_of(t);
+  ASSERT_GE(ref_row, 5) << screen_text(t);
   const Picture page = picture(t);
   t.click(ref_row, ref_col - 3);  // the text before the name: nothing
   t.click(21, 60);                // the prompt's border line: nothing
@@ -598,23 +584,23 @@ TEST(MouseHelp, ACrossReferenceByClickThePagesByWheelAndPromptAndTheRightButtonC
   ASSERT_TRUE(shows(t, 4, "AUTOMATIC CONFIGURATION (continued)"));
   EXPECT_EQ(t.text(21, 60, 9), "PgUp/PgDn");
   t.click(21, 68);  // "PgDn"
-  ASSERT_TRUE(t.wait_until([&] { return t.text(21, 60, 9) == "─────PgUp"; })) << screen_of(t);
+  ASSERT_TRUE(t.wait_until([&] { return t.text(21, 60, 9) == "─────PgUp"; })) << screen_text(t);
   t.settle();
-  EXPECT_NE(place_of(t, "When no CONFIG.SM is found").first, -1) << screen_of(t);
+  EXPECT_NE(place_of(t, "When no CONFIG.SM is found").first, -1) << screen_text(t);
   const Picture last = picture(t);
   wheel(t, kSgrWheelDown, 12, 40);  // no page after the last
   t.click(21, 60);
   expect_unchanged(t, last, "the wheel down on the last page and a click on the border line");
   t.click(21, 65);  // "PgUp"
-  ASSERT_TRUE(t.wait_until([&] { return t.text(21, 60, 9) == "PgUp/PgDn"; })) << screen_of(t);
+  ASSERT_TRUE(t.wait_until([&] { return t.text(21, 60, 9) == "PgUp/PgDn"; })) << screen_text(t);
   t.click(21, 60);  // "PgUp" of "PgUp/PgDn"
-  ASSERT_TRUE(t.wait_until([&] { return t.text(21, 60, 9) == "─────PgDn"; })) << screen_of(t);
+  ASSERT_TRUE(t.wait_until([&] { return t.text(21, 60, 9) == "─────PgDn"; })) << screen_text(t);
   t.settle();
   EXPECT_EQ(t.row_text(4).find("AUTOMATIC CONFIGURATION (continued)"), std::string::npos);
   wheel(t, kSgrWheelDown, 12, 40);
-  ASSERT_TRUE(t.wait_until([&] { return t.text(21, 60, 9) == "PgUp/PgDn"; })) << screen_of(t);
+  ASSERT_TRUE(t.wait_until([&] { return t.text(21, 60, 9) == "PgUp/PgDn"; })) << screen_text(t);
   wheel(t, kSgrWheelUp, 12, 40);
-  ASSERT_TRUE(t.wait_until([&] { return t.text(21, 60, 9) == "─────PgDn"; })) << screen_of(t);
+  ASSERT_TRUE(t.wait_until([&] { return t.text(21, 60, 9) == "─────PgDn"; })) << screen_text(t);
   t.click(12, 40, kRight);
   ASSERT_TRUE(gone(t, "[ Help ]"));
   expect_unchanged(t, menu, "the screen after help");
@@ -788,7 +774,7 @@ TEST(MouseNowhere, ClicksInTheMarginOfALargerTerminal) {
   ASSERT_TRUE(shows(t, kMarginTop + 10, "Auto Configuration"));
   t.click(kMarginTop + 12, kMarginLeft + 40);
   ASSERT_TRUE(shows(t, kMarginTop + 3, "MAIN CONFIGURATION MENU"));
-  ASSERT_EQ(bar_row(t, kMarginTop, kMarginLeft), kViewRow) << screen_of(t);
+  ASSERT_EQ(bar_row(t, kMarginTop, kMarginLeft), kViewRow) << screen_text(t);
   const Picture menu = picture(t);
   struct Cell {
     const char* what;
@@ -810,7 +796,7 @@ TEST(MouseNowhere, ClicksInTheMarginOfALargerTerminal) {
   ASSERT_TRUE(shows(t, kMarginTop + 2, "ZEB Startup Parameters"));
   t.click(kMarginTop + 12, kMarginLeft + 40, kRight);
   ASSERT_TRUE(gone(t, "ZEB Startup Parameters"));
-  EXPECT_EQ(bar_row(t, kMarginTop, kMarginLeft), kConfigurationRow) << screen_of(t);
+  EXPECT_EQ(bar_row(t, kMarginTop, kMarginLeft), kConfigurationRow) << screen_text(t);
 }
 
 // --- MouseEncodings ---

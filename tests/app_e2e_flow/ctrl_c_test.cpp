@@ -36,7 +36,7 @@ TEST_P(TypedCtrlC, LeavesAsEscLeavesAndAsksOnlyWhenSomethingChanged) {
       t.send("x");
     }
   }
-  EXPECT_EQ(t.wait_exit(), 0) << "a question nobody answered?\n" << screen_of(t);
+  EXPECT_EQ(t.wait_exit(), 0) << "a question nobody answered?\n" << screen_text(t);
   EXPECT_TRUE(t.restored());
   if (c.saved) {
     EXPECT_NE(demo.read("ZEB.CNF").find("ZEB_PATH = C:\\ZEB\r\n"), std::string::npos);

@@ -93,7 +93,7 @@ TEST(Messages, MissingTemplateAtTheExitWarnsOnceAndEnds) {
   EXPECT_EQ(t.text(11, 21, 31), "ZEBRUN.BXT could not be opened.");
   EXPECT_EQ(t.text(12, 21, 29), "ZEBRUN.BAT was not generated.");
   t.send("x");
-  EXPECT_EQ(t.wait_exit(), 0) << screen_of(t);
+  EXPECT_EQ(t.wait_exit(), 0) << screen_text(t);
   EXPECT_TRUE(t.restored());
   EXPECT_NE(demo.read("ZEB.CNF").find("NICKNAME = SMITH\r\n"), std::string::npos);
   EXPECT_FALSE(fs::exists(demo.zeb() / "ZEBRUN.BAT"));

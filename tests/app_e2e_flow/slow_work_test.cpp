@@ -44,7 +44,7 @@ TEST(SlowWork, PleaseWaitShowsWhileAProdigyFolderOfManyFilesIsSearched) {
   Terminal t(demo.options());
   ASSERT_TRUE(shows(t, 7, "Zebquote Utility"));
   t.send("x");
-  EXPECT_TRUE(seen_while_running(t, 12, "Please Wait", 10, "Auto Configuration")) << screen_of(t);
+  EXPECT_TRUE(seen_while_running(t, 12, "Please Wait", 10, "Auto Configuration")) << screen_text(t);
   EXPECT_EQ(t.text(11, 27, 27), "ZEB Automatic Configuration");
   ASSERT_TRUE(shows(t, 10, "Auto Configuration", 20s));
   t.send("x");
@@ -63,12 +63,12 @@ TEST(SlowWork, SavingParameterFilesShowsWhileALargeTemplateIsExpanded) {
   to_main_menu(t);
   t.send("u");
   EXPECT_TRUE(seen_while_running(t, 11, "Saving Parameter Files", 12, "Press Any Key To Continue"))
-      << screen_of(t);
+      << screen_text(t);
   ASSERT_TRUE(shows(t, 12, "Press Any Key To Continue", 30s));
   t.send("x");
   t.settle();
   t.send("q");
-  EXPECT_EQ(t.wait_exit(), 0) << screen_of(t);
+  EXPECT_EQ(t.wait_exit(), 0) << screen_text(t);
   EXPECT_EQ(fs::file_size(demo.zeb() / "ZEBRUN.BAT"), batch_size_of(bxt.size()));
 }
 
@@ -91,7 +91,7 @@ TEST(SlowWork, UpdateUnderAMemoryLimitWritesTheWholeBatchFile) {
   t.send("x");
   t.settle();
   t.send("q");
-  EXPECT_EQ(t.wait_exit(), 0) << screen_of(t);
+  EXPECT_EQ(t.wait_exit(), 0) << screen_text(t);
   EXPECT_TRUE(t.restored());
   EXPECT_EQ(fs::file_size(demo.zeb() / "ZEBRUN.BAT"), batch_size_of(bxt.size()));
 }

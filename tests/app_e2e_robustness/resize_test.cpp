@@ -46,18 +46,18 @@ TEST_P(ResizeIn, NoticeWhileTooSmallThenTheSameScreenAndItStillWorks) {
   for (const Step too_small : {Step{24, 80}, Step{25, 79}, Step{20, 60}}) {
     SCOPED_TRACE(std::to_string(too_small.rows) + "x" + std::to_string(too_small.cols));
     t.resize(too_small.rows, too_small.cols);
-    ASSERT_TRUE(notice_shown(t)) << screen_dump(t);
+    ASSERT_TRUE(notice_shown(t)) << screen_text(t);
     t.resize(25, 80);
-    EXPECT_TRUE(t.wait_until([&] { return Snapshot::of(t) == shown; }, 2s)) << screen_dump(t);
+    EXPECT_TRUE(t.wait_until([&] { return Snapshot::of(t) == shown; }, 2s)) << screen_text(t);
   }
   t.resize(20, 70);
-  ASSERT_TRUE(notice_shown(t)) << screen_dump(t);
+  ASSERT_TRUE(notice_shown(t)) << screen_text(t);
   t.resize(31, 101);  // centred: 3 rows above, 10 columns to the left
   EXPECT_TRUE(
       t.wait_until([&] { return Snapshot::of(t, 3, 10) == shown && margin_is_blank(t, 3, 10); }, 2s))
-      << screen_dump(t);
+      << screen_text(t);
   t.resize(25, 80);
-  ASSERT_TRUE(t.wait_until([&] { return Snapshot::of(t) == shown; }, 2s)) << screen_dump(t);
+  ASSERT_TRUE(t.wait_until([&] { return Snapshot::of(t) == shown; }, 2s)) << screen_text(t);
   answers_a_key(t, screen);
 }
 
@@ -71,7 +71,7 @@ TEST(TooSmallAtStart, KeysActOnNothingUntilTheTerminalGrows) {
   o.rows = 20;
   o.cols = 60;
   Terminal t(o);
-  ASSERT_TRUE(notice_shown(t)) << screen_dump(t);
+  ASSERT_TRUE(notice_shown(t)) << screen_text(t);
   for (std::string_view key : {" ", " ", "q", "y", " "}) {
     t.send(key);
     t.settle(50ms);
@@ -103,7 +103,7 @@ TEST(TooSmallAtStart, CtrlCLeavesWithoutSaving) {
   o.rows = 24;
   o.cols = 80;
   Terminal t(o);
-  ASSERT_TRUE(notice_shown(t)) << screen_dump(t);
+  ASSERT_TRUE(notice_shown(t)) << screen_text(t);
   t.send(keys::kCtrlC);
   EXPECT_EQ(t.wait_exit(), 128 + SIGINT);
   EXPECT_TRUE(t.restored());

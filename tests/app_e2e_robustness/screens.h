@@ -11,46 +11,18 @@
 #include <vector>
 
 #include "e2e/harness.h"
+#include "e2e/program_screens.h"
 
 namespace e2e_robustness {
 
 using namespace std::chrono_literals;
+using e2e::bar_row;
+using e2e::screen_text;
+using e2e::send_esc;
+using e2e::shows;
 using e2e::Terminal;
+using e2e::to_main_menu;
 namespace keys = e2e::keys;
-
-inline std::string screen_dump(const Terminal& t) {
-  std::string s;
-  for (int r = 0; r < t.rows(); ++r) s += t.row_text(r) + "\n";
-  return s;
-}
-
-// Waits for the text on the row, then for the frame to be complete.
-inline bool shows(Terminal& t, int row, std::string_view text,
-                  std::chrono::milliseconds timeout = 5s) {
-  const bool found = t.wait_for_text(row, text, timeout);
-  t.settle(100ms);
-  if (!found)
-    ADD_FAILURE() << "row " << row << " never showed \"" << text << "\"; the screen:\n"
-                  << screen_dump(t);
-  return found;
-}
-
-// ESC alone: the next key must not follow within the ESC delay, or the two read as
-// one Alt key, as in a real terminal.
-inline void send_esc(Terminal& t) {
-  t.send(keys::kEsc);
-  t.settle(100ms);
-}
-
-// The row of the main menu's selection bar: blue on light grey, or reverse video on a
-// monochrome terminal; -1 when none is shown.
-inline int bar_row(const Terminal& t) {
-  for (int r = 5; r <= 17; ++r) {
-    const e2e::CellInfo c = t.cell(r, 22);
-    if ((t.cell(r, 21).bg == e2e::kWhite && c.fg == e2e::kBlue) || c.reverse) return r;
-  }
-  return -1;
-}
 
 enum class Screen {
   welcome,
@@ -88,16 +60,6 @@ inline void PrintTo(Screen s, std::ostream* os) { *os << name_of(s); }
 // The message box is the warning that no Prodigy installation was found, so that one
 // needs a tree without it.
 inline bool needs_prodigy(Screen s) { return s != Screen::message_box; }
-
-// From the welcome screen through the discovery's box to the main menu.
-inline void to_main_menu(Terminal& t) {
-  ASSERT_TRUE(shows(t, 7, "Zebquote Utility"));
-  t.send("x");
-  ASSERT_TRUE(shows(t, 10, "Auto Configuration"));
-  t.send("x");
-  ASSERT_TRUE(shows(t, 3, "MAIN CONFIGURATION MENU"));
-  ASSERT_EQ(bar_row(t), 6);
-}
 
 // Brings a freshly started program into the screen and waits until it is complete.
 inline void reach(Terminal& t, Screen s) {
@@ -152,7 +114,7 @@ inline void answers_a_key(Terminal& t, Screen s) {
       return;
     case Screen::main_menu:
       t.send(keys::kDown);
-      EXPECT_TRUE(t.wait_until([&] { return bar_row(t) == 8; })) << screen_dump(t);
+      EXPECT_TRUE(t.wait_until([&] { return bar_row(t) == 8; })) << screen_text(t);
       return;
     case Screen::form:
       t.send("D");

@@ -35,7 +35,7 @@ TEST_P(SuspendedFromAShell, GivesTheShellItsScreenAndComesBackRedrawn) {
   o.args = {"--norc", "--noprofile", "-i"};
   e2e::set_env(o.env, "PS1", std::string(kPrompt) + " ");
   Terminal t(o);
-  ASSERT_TRUE(shell_shows(t, kPrompt)) << screen_dump(t);
+  ASSERT_TRUE(shell_shows(t, kPrompt)) << screen_text(t);
   t.send(e2e::binary_path("virozaz") + "\r");
   ASSERT_NO_FATAL_FAILURE(to_main_menu(t));
   t.send(keys::kDown);
@@ -52,7 +52,7 @@ TEST_P(SuspendedFromAShell, GivesTheShellItsScreenAndComesBackRedrawn) {
     if (programs.size() != 1) GTEST_SKIP() << "the program's process is not listed in /proc";
     ::kill(programs[0], SIGTSTP);
   }
-  ASSERT_TRUE(shell_shows(t, "Stopped")) << screen_dump(t);
+  ASSERT_TRUE(shell_shows(t, "Stopped")) << screen_text(t);
   EXPECT_FALSE(t.alternate_screen());
   EXPECT_TRUE(t.cursor().visible);
   ASSERT_TRUE(shell_shows(t, kPrompt));
@@ -60,9 +60,9 @@ TEST_P(SuspendedFromAShell, GivesTheShellItsScreenAndComesBackRedrawn) {
   t.send("fg\r");
   EXPECT_TRUE(t.wait_until([&] { return t.alternate_screen() && Snapshot::of(t) == menu; }))
       << "not redrawn as it was:\n"
-      << screen_dump(t);
+      << screen_text(t);
   t.send(keys::kDown);  // the keys work as before: raw mode is back
-  EXPECT_TRUE(t.wait_until([&] { return bar_row(t) == 10; })) << screen_dump(t);
+  EXPECT_TRUE(t.wait_until([&] { return bar_row(t) == 10; })) << screen_text(t);
   t.send("q");
   ASSERT_TRUE(shows(t, 11, "Save Configuration?"));
   t.send("n");

@@ -114,18 +114,18 @@ TEST_P(UsableOn, MenuWalkedViewOpenedAndQuit) {
   expect_look(t, c.look);
 
   t.send(keys::kDown);
-  ASSERT_TRUE(t.wait_until([&] { return bar_row(t) == 8; })) << screen_dump(t);
+  ASSERT_TRUE(t.wait_until([&] { return bar_row(t) == 8; })) << screen_text(t);
   t.send(keys::kUp);
   t.send(keys::kUp);
-  ASSERT_TRUE(t.wait_until([&] { return bar_row(t) == 16; })) << screen_dump(t);
+  ASSERT_TRUE(t.wait_until([&] { return bar_row(t) == 16; })) << screen_text(t);
   t.send(keys::kHome);
-  ASSERT_TRUE(t.wait_until([&] { return bar_row(t) == 6; })) << screen_dump(t);
+  ASSERT_TRUE(t.wait_until([&] { return bar_row(t) == 6; })) << screen_text(t);
   t.send(keys::kEnter);
   ASSERT_TRUE(shows(t, 2, "[ZEB Parameter File]"));
   EXPECT_EQ(t.text(4, 10, 15), "USERID = KXYZ12");
   EXPECT_EQ(t.text(12, 10, 25), "PRODIGY_PATH = C:\\PRODIGY");
   t.send("x");
-  ASSERT_TRUE(t.wait_until([&] { return bar_row(t) == 8; })) << screen_dump(t);
+  ASSERT_TRUE(t.wait_until([&] { return bar_row(t) == 8; })) << screen_text(t);
   t.send("q");
   ASSERT_TRUE(shows(t, 11, "Save Configuration?"));
   t.send("n");

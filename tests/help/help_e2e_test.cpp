@@ -8,6 +8,7 @@
 
 #include "e2e/demo_tree.h"
 #include "e2e/harness.h"
+#include "e2e/program_screens.h"
 
 namespace e2e {
 namespace {
@@ -16,32 +17,8 @@ namespace {
 constexpr int kFirstRow = 4, kLastRow = 20, kFirstCol = 9;
 constexpr std::string_view kFooter = "Esc closes help. Keys and mouse in help: see Using Help";
 
-bool shows(Terminal& t, int row, std::string_view text) {
-  const bool found = t.wait_for_text(row, text);
-  t.settle(100ms);
-  if (!found) {
-    std::string screen;
-    for (int r = 0; r < t.rows(); ++r) screen += t.row_text(r) + "\n";
-    ADD_FAILURE() << "row " << row << " never showed \"" << text << "\"; the screen:\n" << screen;
-  }
-  return found;
-}
-
 std::string help_row(const Terminal& t, int row, std::string_view text) {
   return t.text(row, kFirstCol, static_cast<int>(text.size()));
-}
-
-void to_main_menu(Terminal& t) {
-  ASSERT_TRUE(shows(t, 7, "Zebquote Utility"));
-  t.send("x");
-  ASSERT_TRUE(shows(t, 10, "Auto Configuration"));
-  t.send("x");
-  ASSERT_TRUE(shows(t, 3, "MAIN CONFIGURATION MENU"));
-}
-
-void esc(Terminal& t) {
-  t.send(keys::kEsc);
-  t.settle(100ms);
 }
 
 // F1 on a menu item, or in the first field of a form, shows that topic's first page
@@ -71,7 +48,7 @@ TEST(SuppliedHelp, F1ShowsTheTopicOfWhatTheUserIsOn) {
     ASSERT_TRUE(shows(t, kFirstRow, c.heading));
     EXPECT_EQ(t.text(3, 36, 8), "[ Help ]");
     EXPECT_EQ(help_row(t, kLastRow, kFooter), kFooter);
-    esc(t);
+    send_esc(t);
     EXPECT_NE(t.text(3, 36, 8), "[ Help ]");
     t.signal(SIGTERM);
     t.wait_exit();
@@ -95,7 +72,7 @@ TEST(SuppliedHelp, UsingHelpIsReachedFromTheFooterAndEscCloses) {
   ASSERT_TRUE(shows(t, kFirstRow, "USING HELP (continued)"));
   EXPECT_EQ(t.text(21, 60, 9), "─────PgUp");
   EXPECT_EQ(help_row(t, kLastRow, kFooter), kFooter);
-  esc(t);
+  send_esc(t);
   EXPECT_NE(t.text(3, 36, 8), "[ Help ]");
   EXPECT_EQ(t.text(3, 28, 23), "MAIN CONFIGURATION MENU");
   t.send("q");

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "e2e/harness.h"
+#include "e2e/program_screens.h"
 #include "install/command.h"
 #include "install/manual_page.h"
 
@@ -19,6 +20,8 @@ namespace {
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
+using e2e::shows;
+using e2e::to_main_menu;
 using install_test::Command;
 using install_test::describe;
 using install_test::read_file;
@@ -62,37 +65,13 @@ class Installed {
   install_test::ScratchFolder scratch_{"install"};
 };
 
-std::string screen(const e2e::Terminal& t) {
-  std::string text;
-  for (int r = 0; r < t.rows(); ++r) text += t.row_text(r) + "\n";
-  return text;
-}
-
-bool shows(e2e::Terminal& t, int row, std::string_view text) {
-  const bool found = t.wait_for_text(row, text);
+bool shows_anywhere(e2e::Terminal& t, std::string_view text) {
+  const bool found =
+      t.wait_until([&] { return e2e::screen_text(t).find(text) != std::string::npos; });
   t.settle(100ms);
   if (!found)
-    ADD_FAILURE() << "row " << row << " never showed \"" << text << "\"; the screen:\n"
-                  << screen(t);
+    ADD_FAILURE() << "the screen never showed \"" << text << "\":\n" << e2e::screen_text(t);
   return found;
-}
-
-bool shows_anywhere(e2e::Terminal& t, std::string_view text) {
-  const bool found = t.wait_until([&] { return screen(t).find(text) != std::string::npos; });
-  t.settle(100ms);
-  if (!found) ADD_FAILURE() << "the screen never showed \"" << text << "\":\n" << screen(t);
-  return found;
-}
-
-// Welcome screen, then the automatic configuration from the Prodigy installation,
-// then the main menu.
-void to_main_menu(e2e::Terminal& t) {
-  ASSERT_TRUE(shows(t, 7, "Zebquote Utility"));
-  t.send("x");
-  ASSERT_TRUE(shows(t, 10, "Auto Configuration"));
-  EXPECT_EQ(t.text(11, 35, 10), " Completed");
-  t.send("x");
-  ASSERT_TRUE(shows(t, 3, "MAIN CONFIGURATION MENU"));
 }
 
 std::vector<fs::path> dosbox_examples() {
@@ -164,7 +143,7 @@ TEST(Install, InstalledProgramRunsWithTheSuppliedFilesCopiedIn) {
   to_main_menu(t);
   t.send(e2e::keys::kF1);
   ASSERT_TRUE(shows(t, 3, "[ Help ]"));
-  EXPECT_NE(t.row_text(4).find("VIEW"), std::string::npos) << screen(t);
+  EXPECT_NE(t.row_text(4).find("VIEW"), std::string::npos) << e2e::screen_text(t);
   t.send(e2e::keys::kEsc);
   t.settle(100ms);
   t.send("u");
