@@ -2,9 +2,9 @@
 // the keys it already knows, and clicks where nothing stands for a key do nothing.
 #include <gtest/gtest.h>
 
-#include "support/headless_program.h"
-#include "help_viewer/help_file_builder.h"
+#include "help_file.h"
 #include "support/case_names.h"
+#include "support/headless_program.h"
 
 namespace key = platform::key;
 using Button = platform::MouseEvent::Button;
@@ -195,7 +195,7 @@ TEST(FormMouse, AClickIntoAnotherFieldIsRefusedAsTabIs) {
 
 TEST(FormMouse, TheLegendBarClicksAreF1EscAndF10InBothForms) {
   ProgramFixture f;
-  f.write("VIROZAZ.HLP", testing_support::build_help_file({{13, "Path", {"Prodigy path help"}}}));
+  f.write("VIROZAZ.HLP", helpgen::encode_help_file({{13, "Path", {{"Prodigy path help"}}}}));
   f.to_main_menu();
   f.keyboard.click(kStartupRow, kItemCol).click(24, 4);  // "<F1> -> Help"
   f.then([&] { EXPECT_EQ(f.row(4, 9, 17), "Prodigy path help"); });
@@ -213,8 +213,8 @@ TEST(FormMouse, TheLegendBarClicksAreF1EscAndF10InBothForms) {
 TEST(HelpMouse, CrossReferenceByClickWheelPagingAndTheRightButtonCloses) {
   ProgramFixture f;
   f.write("VIROZAZ.HLP",
-          testing_support::build_help_file(
-              {{1, "View", {"See ^Keys^ here"}}, {0, "Keys", {"keys 1", "*P", "keys 2"}}}));
+          helpgen::encode_help_file(
+              {{1, "View", {{"See ^Keys^ here"}}}, {0, "Keys", {{"keys 1"}, {"keys 2"}}}}));
   f.to_main_menu();
   f.keyboard.click(24, 5);  // help on the View item
   f.keyboard.click(4, 14);  // "Keys"

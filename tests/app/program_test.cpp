@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "help_file.h"
 #include "support/headless_program.h"
-#include "help_viewer/help_file_builder.h"
 
 namespace key = platform::key;
 using testing_support::builtin_cnf_lines;
@@ -117,10 +117,7 @@ TEST(MainMenu, MovementWrapsHotKeysChooseAndOtherKeysDoNothing) {
 
 TEST(MainMenu, HelpOnQuitSaysNoCategoryAndHelpOnAnItemShowsItsText) {
   ProgramFixture f;
-  f.write("VIROZAZ.HLP", std::string("*I\r\n") + std::string("\x01\x00", 2) + "View" +
-                             std::string(26, '\0') + std::string("\x4c\x00\x00\x00", 4) +
-                             std::string(32, '\0') + std::string("\xff\xff\xff\xff", 4) +
-                             "How the view works\r\n*E\r\n");
+  f.write("VIROZAZ.HLP", helpgen::encode_help_file({{1, "View", {{"How the view works"}}}}));
   f.to_main_menu();
   f.keyboard.key(key::kF1);
   f.then([&] { EXPECT_EQ(f.row(4, 9, 18), "How the view works"); });
@@ -141,8 +138,8 @@ TEST(MainMenu, HelpInTheAboutBoxAndTheViewShowsTheirTextAndThenClosesThem) {
   };
   for (const Case& c : {Case{'a', "About topic", 14}, Case{'v', "View topic", 8}}) {
     ProgramFixture f;
-    f.write("VIROZAZ.HLP", testing_support::build_help_file({{1, "View", {"View topic"}},
-                                                              {5, "About", {"About topic"}}}));
+    f.write("VIROZAZ.HLP", helpgen::encode_help_file({{1, "View", {{"View topic"}}},
+                                                              {5, "About", {{"About topic"}}}}));
     f.to_main_menu();
     f.keyboard.keys({static_cast<platform::KeyCode>(c.item), key::kF1});
     f.then([&] { EXPECT_EQ(f.row(4, 9, 11).substr(0, std::string(c.text).size()), c.text); });

@@ -1,4 +1,7 @@
-// Building help files byte by byte for the tests, as the file format lays them out.
+// Help files byte by byte, as the file format lays them out: the worked example of the
+// format, which the generator must build to the byte, and the damaged files that the
+// generator would never write. Well-formed files for a scenario come from the
+// generator's own encoder (helpgen::encode_help_file).
 #pragma once
 
 #include <cstdint>

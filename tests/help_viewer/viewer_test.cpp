@@ -2,14 +2,14 @@
 
 #include <gtest/gtest.h>
 
-#include "help_viewer/help_file_builder.h"
+#include "help/help_bytes.h"
+#include "help_file.h"
 #include "platform/dos/temp_tree.h"
 #include "support/kit_fixture.h"
 
 namespace key = platform::key;
 using testing_support::attr_run;
-using testing_support::build_help_file;
-using testing_support::HelpTopic;
+using helpgen::FileTopic;
 using testing_support::row_text;
 
 namespace {
@@ -30,8 +30,8 @@ struct ViewerTest : ::testing::Test {
     t.add('C', tree.root());
     return t;
   }
-  void write_help(const std::vector<HelpTopic>& topics) {
-    tree.write("VIROZAZ.HLP", build_help_file(topics));
+  void write_help(const std::vector<FileTopic>& topics) {
+    tree.write("VIROZAZ.HLP", helpgen::encode_help_file(topics));
   }
   // F1 is the first key of a script: pressed while a screen waits for a key. The
   // script's further keys drive the viewer, whose return hands F1 on.
@@ -55,17 +55,14 @@ struct ViewerTest : ::testing::Test {
   help::HelpViewer viewer;
 };
 
-std::vector<std::string> pages_of(int n) {
-  std::vector<std::string> lines;
-  for (int p = 0; p < n; ++p) {
-    if (p) lines.push_back("*P");
-    lines.push_back("Page " + std::to_string(p + 1));
-  }
-  return lines;
+std::vector<std::vector<std::string>> pages_of(int n) {
+  std::vector<std::vector<std::string>> pages;
+  for (int p = 0; p < n; ++p) pages.push_back({"Page " + std::to_string(p + 1)});
+  return pages;
 }
 
 TEST_F(ViewerTest, WindowTitleTextAndEscGivesTheScreenBack) {
-  write_help({{3, "Startup", {"Line one", "Line two"}}});
+  write_help({{3, "Startup", {{"Line one", "Line two"}}}});
   f.help.set_current(3);
   begin();
   const auto before = f.screen();
@@ -116,10 +113,10 @@ TEST_F(ViewerTest, PagePromptsAndTurningPagesWithNothingAtTheEnds) {
 
 TEST_F(ViewerTest, AFullRowLeavesTheNextRowEmptyAndAnEighteenthLineScrolls) {
   std::vector<std::string> lines = {std::string(62, 'W'), "after", std::string(61, 'x'), "next"};
-  write_help({{1, "Wide", lines}});
+  write_help({{1, "Wide", {lines}}});
   std::vector<std::string> long_page;
   for (int i = 1; i <= 18; ++i) long_page.push_back("row " + std::to_string(i));
-  write_help({{1, "Wide", lines}, {2, "Long", long_page}});
+  write_help({{1, "Wide", {lines}}, {2, "Long", {long_page}}});
   f.help.set_current(1);
   begin();
   then([&](const auto& s) {
@@ -159,7 +156,7 @@ TEST_F(ViewerTest, CategoryChoiceAndTheThreeMessages) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     std::filesystem::remove(tree / "VIROZAZ.HLP");
-    if (c.write_file) write_help({{9, "Nine", {"Nine"}}});
+    if (c.write_file) write_help({{9, "Nine", {{"Nine"}}}});
     for (help::Category entry : c.stack) {
       f.help.set_current(entry);
       f.help.push();
@@ -181,7 +178,7 @@ TEST_F(ViewerTest, CategoryChoiceAndTheThreeMessages) {
 }
 
 TEST_F(ViewerTest, F1InsideTheViewerNeitherNestsNorCloses) {
-  write_help({{1, "One", {"Only"}}});
+  write_help({{1, "One", {{"Only"}}}});
   f.help.set_current(1);
   begin();
   int windows_seen = 0;
@@ -197,9 +194,9 @@ TEST_F(ViewerTest, F1InsideTheViewerNeitherNestsNorCloses) {
 }
 
 TEST_F(ViewerTest, CrossReferencesInOneColumnMoveOnlyUpAndDownAndAreFollowed) {
-  write_help({{1, "Index", {"See ^Alpha^ first", "and ^Beta^ then"}},
-              {0, "Alpha", {"Alpha text"}},
-              {0, "Beta", {"Beta text"}}});
+  write_help({{1, "Index", {{"See ^Alpha^ first", "and ^Beta^ then"}}},
+              {0, "Alpha", {{"Alpha text"}}},
+              {0, "Beta", {{"Beta text"}}}});
   f.help.set_current(1);
   begin();
   then([&](const auto& s) {
@@ -222,7 +219,7 @@ TEST_F(ViewerTest, CrossReferencesInOneColumnMoveOnlyUpAndDownAndAreFollowed) {
 }
 
 TEST_F(ViewerTest, CrossReferencesInTwoColumnsMoveAllFourWays) {
-  write_help({{1, "Index", {"^One^      ^Two^"}}, {0, "Two", {"Two text"}}});
+  write_help({{1, "Index", {{"^One^      ^Two^"}}}, {0, "Two", {{"Two text"}}}});
   f.help.set_current(1);
   begin();
   f.keyboard.keys({key::kRight, key::kEnter});
@@ -232,7 +229,7 @@ TEST_F(ViewerTest, CrossReferencesInTwoColumnsMoveAllFourWays) {
 }
 
 TEST_F(ViewerTest, PagingFromAPageWithCrossReferences) {
-  write_help({{1, "Paged", {"^Ref^ on page one", "*P", "second page"}}, {0, "Ref", {"r"}}});
+  write_help({{1, "Paged", {{"^Ref^ on page one"}, {"second page"}}}, {0, "Ref", {{"r"}}}});
   f.help.set_current(1);
   begin();
   f.keyboard.key(key::kPgDn);
@@ -249,7 +246,7 @@ TEST_F(ViewerTest, PagingFromAPageWithCrossReferences) {
 }
 
 TEST_F(ViewerTest, AMissingTargetShowsTheMessageWhereItStoodThenTheFirstPage) {
-  write_help({{1, "Paged", {"first page", "*P", "go ^Nowhere^ now"}}});
+  write_help({{1, "Paged", {{"first page"}, {"go ^Nowhere^ now"}}}});
   f.help.set_current(1);
   begin();
   f.keyboard.keys({key::kPgDn, key::kEnter});
@@ -267,7 +264,7 @@ TEST_F(ViewerTest, AMissingTargetShowsTheMessageWhereItStoodThenTheFirstPage) {
 }
 
 TEST_F(ViewerTest, AnUnpairedCaretCarriesOverIntoTheNextLine) {
-  write_help({{1, "Odd", {"open ^here", "Target^ rest"}}, {0, "Target", {"reached"}}});
+  write_help({{1, "Odd", {{"open ^here", "Target^ rest"}}}, {0, "Target", {{"reached"}}}});
   f.help.set_current(1);
   begin();
   then([&](const auto& s) {
@@ -288,9 +285,9 @@ constexpr int kTop = 4;
 constexpr int kLeft = 9;
 
 TEST_F(ViewerTest, AClickOnACrossReferenceFollowsItAndElsewhereDoesNothing) {
-  write_help({{1, "Index", {"See ^Alpha^ first", "and ^Beta^ then"}},
-              {0, "Alpha", {"Alpha text"}},
-              {0, "Beta", {"Beta text"}}});
+  write_help({{1, "Index", {{"See ^Alpha^ first", "and ^Beta^ then"}}},
+              {0, "Alpha", {{"Alpha text"}}},
+              {0, "Beta", {{"Beta text"}}}});
   f.help.set_current(1);
   begin();
   f.keyboard
@@ -311,7 +308,7 @@ TEST_F(ViewerTest, AClickOnACrossReferenceFollowsItAndElsewhereDoesNothing) {
 
 TEST_F(ViewerTest, TheWheelTurnsPagesWithOrWithoutCrossReferences) {
   write_help(
-      {{1, "Three", {"Page 1", "*P", "^Ref^ on page 2", "*P", "Page 3"}}, {0, "Ref", {"r"}}});
+      {{1, "Three", {{"Page 1"}, {"^Ref^ on page 2"}, {"Page 3"}}}, {0, "Ref", {{"r"}}}});
   f.help.set_current(1);
   begin();
   std::vector<std::string> seen;
@@ -366,13 +363,13 @@ TEST_F(ViewerTest, AClickOnThePromptIsTheKeyItShows) {
 TEST_F(ViewerTest, TheRightButtonClosesItAsEscDoes) {
   struct Case {
     const char* name;
-    std::vector<HelpTopic> topics;
+    std::vector<FileTopic> topics;
     help::Category category;
   };
   const Case cases[] = {
-      {"plain page", {{1, "One", {"Only"}}}, 1},
-      {"page with cross-references", {{1, "One", {"^Two^"}}, {0, "Two", {"t"}}}, 1},
-      {"message", {{1, "One", {"Only"}}}, 5},
+      {"plain page", {{1, "One", {{"Only"}}}}, 1},
+      {"page with cross-references", {{1, "One", {{"^Two^"}}}, {0, "Two", {{"t"}}}}, 1},
+      {"message", {{1, "One", {{"Only"}}}}, 5},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -396,9 +393,7 @@ std::vector<std::string> numbered(int n) {
 TEST_F(ViewerTest, ALongPageShowsItsLastSeventeenRowsAndTurnsAsAnyOther) {
   std::vector<std::string> lines = numbered(10000);
   lines.insert(lines.begin() + 5000, "see ^Far^ here");  // scrolled away long before the end
-  lines.push_back("*P");
-  lines.push_back("next page");
-  write_help({{1, "Long", lines}, {0, "Far", {"far"}}});
+  write_help({{1, "Long", {lines, {"next page"}}}, {0, "Far", {{"far"}}}});
   f.help.set_current(1);
   begin();
   auto long_page_shown = [&](const auto& s) {
@@ -422,14 +417,8 @@ TEST_F(ViewerTest, AHelpTextWithoutLineEndsIsShownInPiecesToTheEndOfTheFile) {
   // line, the last one (cut off by the end of the file) not shown.
   std::string text;
   for (int i = 0; text.size() < 79 * 300 + 40; ++i) text += static_cast<char>('a' + i % 26);
-  std::string file = "*I\r\n";
-  testing_support::put_le(file, 1, 2);
-  file += std::string("Flat").append(26, '\0');
-  testing_support::put_le(file, 4 + 72, 4);
-  file += std::string(32, '\0');
-  testing_support::put_le(file, 0xFFFFFFFFu, 4);
-  file += text;
-  tree.write("VIROZAZ.HLP", file);
+  tree.write("VIROZAZ.HLP",
+             "*I\r\n" + help_test::record(1, "Flat", 4 + 72) + help_test::end_record() + text);
   f.help.set_current(1);
   begin();
   then([&](const auto& s) {
@@ -447,7 +436,7 @@ TEST_F(ViewerTest, AHelpTextWithoutLineEndsIsShownInPiecesToTheEndOfTheFile) {
 }
 
 TEST_F(ViewerTest, ATypedCtrlCStopsALongPageEarlyAndThenLeaves) {
-  write_help({{1, "Long", numbered(100000)}});
+  write_help({{1, "Long", {numbered(100000)}}});
   f.help.set_current(1);
   begin();
   then([&](const auto& s) {
@@ -480,8 +469,8 @@ TEST_F(ViewerTest, ATypedCtrlCStopsTheSearchOfAHugeIndexAndThenLeaves) {
 }
 
 TEST_F(ViewerTest, PagesAreTurnedWithinTheTextShownAfterACrossReference) {
-  write_help({{1, "First", {"first 1", "*P", "first 2 ^Second^", "*P", "first 3"}},
-              {0, "Second", {"second 1", "*P", "second 2"}}});
+  write_help({{1, "First", {{"first 1"}, {"first 2 ^Second^"}, {"first 3"}}},
+              {0, "Second", {{"second 1"}, {"second 2"}}}});
   f.help.set_current(1);
   begin();
   f.keyboard.keys({key::kPgDn, key::kEnter});

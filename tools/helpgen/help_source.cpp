@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "help/reader.h"
+#include "help_file.h"
 #include "wrap.h"
 
 namespace helpgen {
@@ -63,10 +64,6 @@ std::optional<unsigned char> unprintable(std::string_view s) {
 std::string hex_byte(unsigned char u) {
   const char* digits = "0123456789ABCDEF";
   return std::string("0x") + digits[u >> 4] + digits[u & 0xF];
-}
-
-void append_le(std::string& out, std::uint32_t v, int bytes) {
-  for (int i = 0; i < bytes; ++i) out.push_back(static_cast<char>((v >> (8 * i)) & 0xFF));
 }
 
 // What the last text line of the page was, so that a paragraph and a table never meet
@@ -328,26 +325,15 @@ void Compiler::resolve_cross_refs() {
 }
 
 std::string Compiler::file_bytes() const {
-  const std::string header = "*I\r\n";
-  std::string texts;
-  std::string index;
-  const std::size_t texts_start = header.size() + help::kRecordBytes * (topics_.size() + 1);
+  std::vector<FileTopic> file;
   for (const Topic& topic : topics_) {
-    append_le(index, static_cast<std::uint16_t>(topic.number), 2);
-    std::string name = topic.name;
-    name.resize(help::kNameFieldBytes, '\0');
-    index += name;
-    append_le(index, static_cast<std::uint32_t>(texts_start + texts.size()), 4);
-    for (std::size_t p = 0; p < topic.pages.size(); ++p) {
-      if (p > 0) texts += "*P\r\n";
-      for (const TextLine& line : topic.pages[p].lines) texts += line.text + "\r\n";
+    FileTopic& t = file.emplace_back(FileTopic{topic.number, topic.name, {}});
+    for (const Page& page : topic.pages) {
+      std::vector<std::string>& lines = t.pages.emplace_back();
+      for (const TextLine& line : page.lines) lines.push_back(line.text);
     }
-    texts += "*E\r\n";
   }
-  append_le(index, 0, 2);
-  index += std::string(help::kNameFieldBytes, '\0');
-  append_le(index, static_cast<std::uint32_t>(help::kEndOfIndex), 4);
-  return header + index + texts;
+  return encode_help_file(file);
 }
 
 }  // namespace
