@@ -71,8 +71,8 @@ inline std::string line_diff(std::string_view expected, std::string_view actual)
   std::vector<std::vector<std::size_t>> common(n + 1, std::vector<std::size_t>(m + 1, 0));
   for (std::size_t i = n; i-- > 0;)
     for (std::size_t j = m; j-- > 0;)
-      common[i][j] = a[i] == b[j] ? common[i + 1][j + 1] + 1
-                                  : std::max(common[i + 1][j], common[i][j + 1]);
+      common[i][j] =
+          a[i] == b[j] ? common[i + 1][j + 1] + 1 : std::max(common[i + 1][j], common[i][j + 1]);
   std::string out;
   std::size_t i = 0, j = 0;
   while (i < n || j < m) {
@@ -93,9 +93,9 @@ inline ::testing::AssertionResult matches_golden(std::string_view actual,
                                                  std::string_view relative) {
   const std::string expected = golden(relative);
   if (actual == expected) return ::testing::AssertionSuccess();
-  return ::testing::AssertionFailure() << "the bytes differ from tests/" << relative
-                                       << " (- golden, + actual):\n"
-                                       << line_diff(expected, actual);
+  return ::testing::AssertionFailure()
+         << "the bytes differ from tests/" << relative << " (- golden, + actual):\n"
+         << line_diff(expected, actual);
 }
 
 }  // namespace testing_support

@@ -51,8 +51,7 @@ inline std::string single_blanks(const std::string& text) {
 
 // DOS with drive C over `drive_c`, started in C:\<directory>, the PATH given; `ops`
 // makes the file calls of its saves (the real ones when null).
-inline platform::dos::Dos dos_on(const std::filesystem::path& drive_c,
-                                 const std::string& directory,
+inline platform::dos::Dos dos_on(const std::filesystem::path& drive_c, const std::string& directory,
                                  std::optional<std::string> path = std::nullopt,
                                  std::shared_ptr<platform::dos::FileOps> ops = nullptr) {
   platform::dos::DriveTable drives;
