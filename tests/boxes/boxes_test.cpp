@@ -5,11 +5,14 @@
 #include "kit/output.h"
 #include "support/case_names.h"
 #include "support/kit_fixture.h"
+#include "support/screen_grid.h"
 
 namespace key = platform::key;
-using testing_support::attr_run;
+using testing_support::cursor_at;
+using testing_support::Grid;
 using testing_support::KitFixture;
 using testing_support::row_text;
+using testing_support::shows;
 
 namespace {
 
@@ -21,11 +24,17 @@ TEST(KeyLegendBar, ShowsBothLegendsOnTheBottomRowAndGivesTheRowBack) {
   KitFixture f;
   f.kit.windows.base().fill({'.', 0x30});
   f.boxes.key_legend_bar(1);
+  const Grid bar =
+      Grid(24, 0)
+          .text({
+              " <F1> -> Help                   <ESC> -> Return                                 ",
+          })
+          .attrs({
+              "aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa",
+          })
+          .legend({{'a', 0x1F}});
   auto s = f.screen();
-  EXPECT_EQ(row_text(s, 24, 0, 14), " <F1> -> Help ");
-  EXPECT_EQ(row_text(s, 24, 32, 15), "<ESC> -> Return");
-  EXPECT_TRUE(attr_run(s, 24, 0, 79, 0x1F));
-  EXPECT_EQ(row_text(s, 24, 47, 33), std::string(33, ' '));
+  EXPECT_TRUE(shows(s, bar));
   f.boxes.key_legend_bar(1);  // already shown: nothing happens
   f.boxes.key_legend_bar(0);
   f.boxes.key_legend_bar(0);  // closing twice does nothing
@@ -37,8 +46,7 @@ TEST(KeyLegendBar, ShowsBothLegendsOnTheBottomRowAndGivesTheRowBack) {
 TEST(KeyLegendBar, AcceptLegendEndsInColumn77AndGoesWhenTheBarCloses) {
   KitFixture f;
   f.boxes.add_accept_legend("<F10> -> Accept");
-  EXPECT_EQ(row_text(f.screen(), 24, 63, 15), "<F10> -> Accept");
-  EXPECT_EQ(f.screen().at(24, 78).ch, ' ');
+  EXPECT_TRUE(shows(f.screen(), Grid(24, 63).text({"<F10> -> Accept "})));
   f.boxes.key_legend_bar(0);
   f.boxes.key_legend_bar(1);
   EXPECT_EQ(row_text(f.screen(), 24, 63, 15), std::string(15, ' '));
@@ -48,17 +56,31 @@ TEST(WarningBox, NotFoundWarningRowsTitlePromptAndBeep) {
   KitFixture f;
   f.boxes.key_legend_bar(1);
   const int caller = f.kit.windows.open({2, 2, 5, 30}, kit::kBorderSingle, 0x13, 0x13);
+  // No shadow: the base's 0x07 right of the box and below it.
+  const Grid box = Grid(9, 20)
+                       .text({
+                           "┌─────────────[Warning!!!]─────────────┐",
+                           "│                                      │",
+                           "│VIROZAZ could not locate the Prodigy  │",
+                           "│Directory.  Check all configuration   │",
+                           "│entries carefully before running ZEB. │",
+                           "│      <Press Any Key to Continue>     │",
+                           "└──────────────────────────────────────┘",
+                       })
+                       .attrs({
+                           "aaaaaaaaaaaaaabbbbbbbbbbbbaaaaaaaaaaaaaa",
+                           "aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaagg",
+                           "aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaagg",
+                           "aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaagg",
+                           "aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaagg",
+                           "aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaagg",
+                           "aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaagg",
+                           "gggggggggggggggggggggggggggggggggggggggggg",
+                       })
+                       .legend({{'a', 0x1F}, {'b', 0x1E}, {'g', 0x07}});
   f.keyboard.probe([&] {
     const auto s = f.screen();
-    EXPECT_EQ(row_text(s, 9, 34, 12), "[Warning!!!]");
-    EXPECT_EQ(s.at(9, 34).attr, 0x1E);
-    EXPECT_EQ(row_text(s, 10, 21, 38), std::string(38, ' '));
-    EXPECT_EQ(row_text(s, 11, 21, 38), "VIROZAZ could not locate the Prodigy  ");
-    EXPECT_EQ(row_text(s, 12, 21, 38), "Directory.  Check all configuration   ");
-    EXPECT_EQ(row_text(s, 13, 21, 38), "entries carefully before running ZEB. ");
-    EXPECT_EQ(row_text(s, 14, 27, 27), "<Press Any Key to Continue>");
-    EXPECT_TRUE(attr_run(s, 10, 20, 59, 0x1F));
-    EXPECT_EQ(s.at(16, 25).attr, 0x07);  // no shadow
+    EXPECT_TRUE(shows(s, box));
     EXPECT_EQ(row_text(s, 24, 0, 14), std::string(14, ' '));  // the bar is closed
   });
   f.keyboard.key('x');
@@ -105,19 +127,23 @@ TEST(AskYesNo, QuestionPromptCursorAndAnswers) {
   const Case cases[] = {{key::for_char('Y'), 'Y'}, {key::for_char('y'), 'Y'},
                         {key::kEnter, 'Y'},        {key::for_char('n'), 'N'},
                         {key::kEsc, '\x1b'},       {key::kF1, '\0'}};
+  const Grid question = Grid(9, 20)
+                            .text({
+                                "┌──────────────────────────────────────┐",
+                                "│                                      │",
+                                "│         Save Configuration?          │",
+                                "│                  <Y>                 │",
+                                "│                                      │",
+                                "│                                      │",
+                                "└──────────────────────────────────────┘",
+                            })
+                            .cursor(cursor_at(12, 40));
   for (const Case& c : cases) {
     KitFixture f;
     int helps = 0;
     f.kit.define_help(key::kF1, [&] { ++helps; });
     f.boxes.key_legend_bar(1);
-    f.keyboard.probe([&] {
-      const auto s = f.screen();
-      EXPECT_EQ(row_text(s, 11, 30, 20), "Save Configuration? ");
-      EXPECT_EQ(row_text(s, 12, 39, 3), "<Y>");
-      EXPECT_EQ(s.cursor.row, 12);
-      EXPECT_EQ(s.cursor.col, 40);
-      EXPECT_TRUE(s.cursor.visible);
-    });
+    f.keyboard.probe([&] { EXPECT_TRUE(shows(f.screen(), question)); });
     f.keyboard.key(c.key);
     EXPECT_EQ(f.boxes.ask_yes_no("Save Configuration? "), c.expected) << std::hex << c.key;
     EXPECT_EQ(helps, 0);  // the answer is read around the help key
