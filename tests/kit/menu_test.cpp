@@ -4,10 +4,12 @@
 
 #include "support/case_names.h"
 #include "support/kit_fixture.h"
+#include "support/screen_grid.h"
 
 namespace key = platform::key;
+using testing_support::Grid;
 using testing_support::KitFixture;
-using testing_support::row_text;
+using testing_support::shows;
 
 namespace {
 
@@ -51,13 +53,26 @@ TEST(Menu, BarItemsHotKeyLetterAndMovementWithWrap) {
       if (s.at(r, 4).attr == 0x71) return r;
     return -1;
   };
+  // The bars of the items from column 4, the first under the selection bar; the others
+  // show their hot-key letter.
+  const Grid items = Grid(3, 4)
+                         .text({
+                             " Alpha    ",
+                             "",
+                             " Beta     ",
+                             "",
+                             " Gamma    ",
+                         })
+                         .attrs({
+                             "bbbbbbbbbb",
+                             "",
+                             "thtttttttt",
+                             "",
+                             "thtttttttt",
+                         })
+                         .legend({{'b', 0x71}, {'t', 0x17}, {'h', 0x1E}});
   f.keyboard.probe([&] {
-    const auto s = f.screen();
-    EXPECT_EQ(row_text(s, 3, 4, 10), " Alpha    ");
-    EXPECT_TRUE(testing_support::attr_run(s, 3, 4, 13, 0x71));
-    EXPECT_EQ(s.at(5, 5).attr, 0x1E);  // the B of Beta
-    EXPECT_EQ(s.at(5, 6).attr, 0x17);
-    EXPECT_EQ(s.at(5, 4).attr, 0x17);
+    EXPECT_TRUE(shows(f.screen(), items));
     bar_rows.push_back(bar_row());
   });
   f.keyboard.key(key::kUp).probe([&] { bar_rows.push_back(bar_row()); });

@@ -2,12 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <map>
+
 #include "kit/output.h"
-#include "support/screen_text.h"
+#include "support/screen_grid.h"
 
 using kit::Rect;
 using kit::TitlePos;
-using testing_support::row_text;
+using testing_support::Grid;
+using testing_support::shows;
 
 namespace {
 
@@ -65,16 +69,27 @@ TEST(Windows, BorderTitleAndClosingGiveTheScreenBack) {
   const auto before = composed(ws);
   ws.open({9, 20, 15, 59}, kit::kBorderSingle, 0x1F, 0x1F);
   ws.set_title("[Warning!!!]", TitlePos::centred, 0x1E);
-  auto s = composed(ws);
-  EXPECT_EQ(s.at(9, 20).ch, 0xDA);
-  EXPECT_EQ(s.at(9, 59).ch, 0xBF);
-  EXPECT_EQ(s.at(15, 20).ch, 0xC0);
-  EXPECT_EQ(s.at(15, 59).ch, 0xD9);
-  EXPECT_EQ(s.at(12, 20).ch, 0xB3);
-  EXPECT_EQ(row_text(s, 9, 34, 12), "[Warning!!!]");
-  EXPECT_EQ(s.at(9, 34).attr, 0x1E);
-  EXPECT_EQ(s.at(9, 33).ch, 0xC4);
-  EXPECT_EQ(s.at(10, 21).attr, 0x1F);
+  const Grid box = Grid(9, 20)
+                       .text({
+                           "┌─────────────[Warning!!!]─────────────┐",
+                           "│                                      │",
+                           "│                                      │",
+                           "│                                      │",
+                           "│                                      │",
+                           "│                                      │",
+                           "└──────────────────────────────────────┘",
+                       })
+                       .attrs({
+                           "aaaaaaaaaaaaaabbbbbbbbbbbbaaaaaaaaaaaaaa",
+                           "aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa",
+                           "aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa",
+                           "aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa",
+                           "aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa",
+                           "aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa",
+                           "aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa",
+                       })
+                       .legend({{'a', 0x1F}, {'b', 0x1E}});
+  EXPECT_TRUE(shows(composed(ws), box));
   ws.close();
   EXPECT_EQ(ws.active(), 0);
   EXPECT_EQ(composed(ws), before);
@@ -86,15 +101,57 @@ TEST(Windows, DropShadowDarkensTwoColumnsAndOneRowKeepingCharactersAndBlink) {
   ws.open({5, 5, 20, 75}, kit::kBorderSingle, 0x1F, 0x1F);
   ws.add_shadow(0x00);
   const auto s = composed(ws);
-  for (int r = 6; r <= 20; ++r) {
-    EXPECT_EQ(s.at(r, 76).attr, 0x80) << r;
-    EXPECT_EQ(s.at(r, 77).attr, 0x80) << r;
-    EXPECT_EQ(s.at(r, 76).ch, 'x');
-  }
-  EXPECT_EQ(s.at(5, 76).attr, 0xB7);  // the top row casts no shadow
-  EXPECT_EQ(s.at(21, 6).attr, 0xB7);
-  for (int c = 7; c <= 77; ++c) EXPECT_EQ(s.at(21, c).attr, 0x80) << c;
-  EXPECT_EQ(s.at(21, 78).attr, 0xB7);
+  const std::map<char, std::uint8_t> legend = {{'w', 0x1F}, {'c', 0xB7}, {'s', 0x80}};
+  // The window's right border (column 75), then the two columns of shadow; the top
+  // row casts none.
+  const Grid right = Grid(5, 75)
+                         .text({
+                             "┐xxx",
+                             "│xxx",
+                             "│xxx",
+                             "│xxx",
+                             "│xxx",
+                             "│xxx",
+                             "│xxx",
+                             "│xxx",
+                             "│xxx",
+                             "│xxx",
+                             "│xxx",
+                             "│xxx",
+                             "│xxx",
+                             "│xxx",
+                             "│xxx",
+                             "┘xxx",
+                             "xxxx",
+                         })
+                         .attrs({
+                             "wccc",
+                             "wssc",
+                             "wssc",
+                             "wssc",
+                             "wssc",
+                             "wssc",
+                             "wssc",
+                             "wssc",
+                             "wssc",
+                             "wssc",
+                             "wssc",
+                             "wssc",
+                             "wssc",
+                             "wssc",
+                             "wssc",
+                             "wssc",
+                             "sssc",
+                         })
+                         .legend(legend);
+  // The row below, shadowed from two columns right of the window's left edge.
+  const Grid below =
+      Grid(21, 5)
+          .text({"xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx"})
+          .attrs({"ccsssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssc"})
+          .legend(legend);
+  EXPECT_TRUE(shows(s, right));
+  EXPECT_TRUE(shows(s, below));
 }
 
 TEST(Windows, ActivateBringsToTheFrontAndClosingActivatesTheOneBelow) {
@@ -135,14 +192,24 @@ TEST(Windows, ScrollingMovesTheInteriorUpAndLeavesTheBorder) {
   kit::put_text(ws, "cccc");
   ws.win().text_attr = 0x2A;
   ws.win().scroll_up();
-  const auto s = composed(ws);
-  const std::string side(1, '\xB3');
-  EXPECT_EQ(row_text(s, 1, 0, 6), side + "bbbb" + side);
-  EXPECT_EQ(row_text(s, 2, 0, 6), side + "cccc" + side);
-  EXPECT_EQ(row_text(s, 3, 0, 6), side + "    " + side);
-  EXPECT_EQ(s.at(3, 1).attr, 0x2A);
-  EXPECT_EQ(s.at(3, 0).attr, 0x1F);
-  EXPECT_EQ(row_text(s, 4, 0, 6), "\xC0\xC4\xC4\xC4\xC4\xD9");
+  // The rows keep their attribute as they move up; the new last row is blank in the
+  // window's text attribute.
+  const Grid scrolled = Grid(0, 0)
+                            .text({
+                                "┌────┐",
+                                "│bbbb│",
+                                "│cccc│",
+                                "│    │",
+                                "└────┘",
+                            })
+                            .attrs({
+                                "",
+                                "feeeef",
+                                "feeeef",
+                                "fkkkkf",
+                            })
+                            .legend({{'f', 0x1F}, {'e', 0x1E}, {'k', 0x2A}});
+  EXPECT_TRUE(shows(composed(ws), scrolled));
 }
 
 TEST(Windows, CursorStandsAtTheActiveWindowsTextCursorEvenWhenHidden) {
