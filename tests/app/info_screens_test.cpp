@@ -4,46 +4,68 @@
 
 #include "params/param_table.h"
 #include "support/kit_fixture.h"
+#include "support/screen_grid.h"
 
 namespace key = platform::key;
-using testing_support::attr_run;
+using testing_support::Grid;
+using testing_support::kCursorHidden;
 using testing_support::KitFixture;
 using testing_support::row_text;
+using testing_support::shows;
 
 namespace {
 
-// Interior row r of the welcome window / About box (rows 6-19, columns 6-74), trailing
-// blanks removed.
-std::string interior_row(const platform::TextScreen& s, int r) {
-  std::string t = row_text(s, 6 + r, 6, 69);
-  t.erase(t.find_last_not_of(' ') + 1);
-  return t;
-}
-
-std::string last_word(const std::string& row) { return row.substr(row.find_last_of(' ') + 1); }
+// The welcome window (rows 5 to 20, columns 5 to 75) with its drop shadow on the
+// cyan screen; the paragraph as the word wrap breaks it.
+const Grid kWelcome =
+    Grid(5, 5)
+        .text({
+            "┌───────────────────────────────────────────────────────────[VIROZAZ]─┐  ",
+            "│                                                                     │  ",
+            "│                           Zebquote Utility                          │  ",
+            "│                   Configuration and Setup Program                   │  ",
+            "│                                                                     │  ",
+            "│Welcome to the ZEB installation and configuration  utility.  This    │  ",
+            "│program is provided as a convenient method of setting up  your       │  ",
+            "│configuration file, ZEB.CNF, and various other files needed to get   │  ",
+            "│started with ZEB.  The program contains context sensitive help text  │  ",
+            "│which is available any time the <F1> Help indicator is displayed in  │  ",
+            "│the lower left corner of the screen.                                 │  ",
+            "│                                                                     │  ",
+            "│      Press any key  to continue with the configuration.             │  ",
+            "│                                                                     │  ",
+            "│                                                                     │  ",
+            "└─────────────────────────────────────────────────────────────────────┘  ",
+            "                                                                         ",
+        })
+        .attrs({
+            "wwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwtttttttttwwcc",
+            "wwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwss",
+            "wwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwss",
+            "wwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwss",
+            "wwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwss",
+            "wwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwss",
+            "wwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwss",
+            "wwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwss",
+            "wwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwss",
+            "wwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwss",
+            "wwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwss",
+            "wwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwss",
+            "wwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwss",
+            "wwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwss",
+            "wwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwss",
+            "wwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwss",
+            "ccsssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssss",
+        })
+        .legend({{'w', 0x1F}, {'t', 0x1E}, {'c', 0x37}, {'s', 0x00}})
+        .cursor(kCursorHidden);
 
 TEST(Welcome, RowsTitleColoursAndShadow) {
   KitFixture f;
   f.keyboard.probe([&] {
     const auto s = f.screen();
-    EXPECT_EQ(row_text(s, 5, 65, 9), "[VIROZAZ]");
-    EXPECT_EQ(s.at(5, 65).attr, 0x1E);
-    EXPECT_EQ(interior_row(s, 0), "");
-    EXPECT_EQ(row_text(s, 7, 33, 16), "Zebquote Utility");
-    EXPECT_EQ(row_text(s, 8, 25, 31), "Configuration and Setup Program");
-    EXPECT_EQ(interior_row(s, 3), "");
-    const char* ends[] = {"This", "your", "get", "text", "in", "screen."};
-    for (int r = 4; r <= 9; ++r) EXPECT_EQ(last_word(interior_row(s, r)), ends[r - 4]) << r;
-    EXPECT_EQ(interior_row(s, 4).substr(0, 10), "Welcome to");
-    EXPECT_EQ(interior_row(s, 10), "");
-    EXPECT_EQ(interior_row(s, 11), "      Press any key  to continue with the configuration.");
-    EXPECT_EQ(interior_row(s, 12), "");
-    EXPECT_EQ(interior_row(s, 13), "");
-    EXPECT_TRUE(attr_run(s, 6, 5, 75, 0x1F));
+    EXPECT_TRUE(shows(s, kWelcome));
     EXPECT_EQ(s.at(0, 0).attr, 0x37);  // cyan screen
-    EXPECT_EQ(s.at(10, 76).attr, 0x00);  // drop shadow
-    EXPECT_EQ(s.at(21, 7).attr, 0x00);
-    EXPECT_FALSE(s.cursor.visible);
   });
   f.keyboard.key(key::kF1);  // an ordinary key here
   app::show_welcome(f.boxes, 0x07);
@@ -51,22 +73,53 @@ TEST(Welcome, RowsTitleColoursAndShadow) {
   EXPECT_EQ(f.screen().at(10, 40).attr, 0x37);
 }
 
+// The About box over the plain screen: the same window as the welcome, its border in
+// light grey.
+const Grid kAboutBox =
+    Grid(5, 5)
+        .text({
+            "┌──────────────────────────────────────────────────────────[Zebquote]─┐  ",
+            "│                       Version 3 - Release 2.2                       │  ",
+            "│                                                                     │  ",
+            "│ZEB322 contains several features that are designed  to make the      │  ",
+            "│setup easier and the data collection more reliable.  This  program,  │  ",
+            "│VIROZAZ, builds the configuration file (ZEB.CNF) and the startup     │  ",
+            "│file (ZEBRUN.BAT) by searching the system directories and by         │  ",
+            "│prompting  the user for information.  In addition to this feature, a │  ",
+            "│program  ZADIRU is available to restart ZEB from a checkpoint if it  │  ",
+            "│terminates  prior to collecting all of the quotes.  Market Close and │  ",
+            "│Market Update  information may now be selected by page (See ZEB.DOC  │  ",
+            "│file). And finally,  there is a vacation mode of operation that      │  ",
+            "│provides for extended periods  of unattended downloading.            │  ",
+            "│                                                                     │  ",
+            "│                                                                     │  ",
+            "└─────────────────────────────────────────────────────────────────────┘  ",
+            "                                                                         ",
+        })
+        .attrs({
+            "bbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbttttttttttbbgg",
+            "bwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwbss",
+            "bwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwbss",
+            "bwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwbss",
+            "bwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwbss",
+            "bwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwbss",
+            "bwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwbss",
+            "bwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwbss",
+            "bwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwbss",
+            "bwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwbss",
+            "bwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwbss",
+            "bwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwbss",
+            "bwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwbss",
+            "bwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwbss",
+            "bwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwbss",
+            "bbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbss",
+            "ggsssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssss",
+        })
+        .legend({{'b', 0x17}, {'w', 0x1F}, {'t', 0x1E}, {'g', 0x07}, {'s', 0x00}});
+
 TEST(AboutBox, RowsTitleAndColours) {
   KitFixture f;
-  f.keyboard.probe([&] {
-    const auto s = f.screen();
-    EXPECT_EQ(row_text(s, 5, 64, 10), "[Zebquote]");
-    EXPECT_EQ(row_text(s, 6, 29, 23), "Version 3 - Release 2.2");
-    EXPECT_EQ(interior_row(s, 1), "");
-    const char* ends[] = {"the", "program,", "startup", "by",      "a",
-                          "it",  "and",      "ZEB.DOC", "that", "downloading."};
-    for (int r = 2; r <= 11; ++r) EXPECT_EQ(last_word(interior_row(s, r)), ends[r - 2]) << r;
-    EXPECT_EQ(interior_row(s, 2).substr(0, 6), "ZEB322");
-    EXPECT_EQ(interior_row(s, 12), "");
-    EXPECT_EQ(interior_row(s, 13), "");
-    EXPECT_EQ(s.at(5, 5).attr, 0x17);  // border
-    EXPECT_EQ(s.at(8, 10).attr, 0x1F);  // interior
-  });
+  f.keyboard.probe([&] { EXPECT_TRUE(shows(f.screen(), kAboutBox)); });
   f.keyboard.key('x');
   app::about_box(f.boxes);
   EXPECT_EQ(f.kit.windows.active(), 0);
@@ -93,21 +146,60 @@ TEST(ParameterView, ListsTheFifteenLinesWithTheLegendBarClosed) {
   params::ParamTable table;
   table.set_line(1, "PASSWD = ABCDEF              ");
   f.boxes.key_legend_bar(1);
+  // The built-in lines, the password masked; no shadow beside or below the window.
+  const Grid view = Grid(2, 9)
+                        .text({
+                            "┌───────────────────[ZEB Parameter File]────────────────────┐",
+                            "│                                                           │",
+                            "│USERID =                                                   │",
+                            "│PASSWD = ******                                            │",
+                            "│COMM_PORT =                                                │",
+                            "│LOGON = ZEB                                                │",
+                            "│NICKNAME =                                                 │",
+                            "│P_DELAY = 400                                              │",
+                            "│D_DELAY = 400                                              │",
+                            "│RETRIES = 0                                                │",
+                            "│PRODIGY_PATH =                                             │",
+                            "│ZEB_PATH =                                                 │",
+                            "│INFILE = ZEB.IN                                            │",
+                            "│OUTFILE = ZEB.OUT                                          │",
+                            "│NEWFILE = ZEB.NEW                                          │",
+                            "│HISTORY_FILE =                                             │",
+                            "│PROGRAM_CALL =                                             │",
+                            "│                                                           │",
+                            "│                 Press Any Key To Continue                 │",
+                            "│                                                           │",
+                            "└───────────────────────────────────────────────────────────┘",
+                        })
+                        .attrs({
+                            "aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa",
+                            "aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaag",
+                            "aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaag",
+                            "aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaag",
+                            "aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaag",
+                            "aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaag",
+                            "aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaag",
+                            "aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaag",
+                            "aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaag",
+                            "aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaag",
+                            "aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaag",
+                            "aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaag",
+                            "aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaag",
+                            "aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaag",
+                            "aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaag",
+                            "aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaag",
+                            "aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaag",
+                            "aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaag",
+                            "aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaag",
+                            "aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaag",
+                            "aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaag",
+                            "gggggggggggggggggggggggggggggggggggggggggggggggggggggggggggggg",
+                        })
+                        .legend({{'a', 0x17}, {'g', 0x07}});
   f.keyboard.probe([&] {
     const auto s = f.screen();
-    EXPECT_EQ(row_text(s, 2, 29, 20), "[ZEB Parameter File]");
-    EXPECT_EQ(s.at(2, 29).attr, 0x17);
-    EXPECT_EQ(s.at(2, 9).ch, 0xDA);
-    EXPECT_EQ(s.at(22, 69).ch, 0xD9);
-    EXPECT_EQ(row_text(s, 3, 10, 59), std::string(59, ' '));
-    EXPECT_EQ(row_text(s, 4, 10, 9), "USERID = ");
-    EXPECT_EQ(row_text(s, 5, 10, 30), "PASSWD = ******" + std::string(15, ' '));
-    EXPECT_EQ(row_text(s, 7, 10, 11), "LOGON = ZEB");
-    EXPECT_EQ(row_text(s, 18, 10, 15), "PROGRAM_CALL = ");
-    EXPECT_EQ(row_text(s, 20, 27, 25), "Press Any Key To Continue");
-    EXPECT_TRUE(attr_run(s, 10, 10, 68, 0x17));
+    EXPECT_TRUE(shows(s, view));
     EXPECT_EQ(row_text(s, 24, 0, 14), std::string(14, ' '));  // the bar is closed
-    EXPECT_EQ(s.at(12, 70).attr, 0x07);  // no shadow
   });
   f.keyboard.key('x');
   app::view_parameter_file(f.boxes, table);
