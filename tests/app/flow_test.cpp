@@ -54,7 +54,7 @@ TEST(StartUp, ParamFileThatCannotBeReadIsWarnedAboutAndTheExitAsks) {
     f.then_warning(warnings);
     f.keyboard.keys({'x', 'q'});
     bool asked = false;
-    f.then([&] { asked = f.row(11, 30, 20) == "Save Configuration? "; });
+    f.then([&] { asked = f.asks_to_save(); });
     f.keyboard.key('n');
     ASSERT_TRUE(f.run());
     EXPECT_EQ(warnings,
@@ -233,7 +233,7 @@ TEST(Update, TypedCtrlCStopsALongUpdateAndTheExitAsks) {
   f.to_main_menu();
   f.keyboard.keys({'u', key::kCtrlC});
   bool asked = false;
-  f.then([&] { asked = f.row(11, 30, 20) == "Save Configuration? "; });
+  f.then([&] { asked = f.asks_to_save(); });
   f.keyboard.key('n');
   ASSERT_TRUE(f.run());
   EXPECT_TRUE(asked);

@@ -19,13 +19,6 @@ constexpr int kViewRow = 6, kStartupRow = 8, kConfigurationRow = 10, kUpdateRow 
               kAboutRow = 14, kQuitRow = 16;
 constexpr int kItemCol = 30;
 
-int bar_row(ProgramFixture& f) {
-  const auto s = f.screen();
-  for (int r = 5; r <= 17; ++r)
-    if (s.at(r, 21).attr == 0x71) return r;
-  return -1;
-}
-
 // What a main-menu item opens, and the click that closes it again.
 struct ItemCase {
   const char* name;
@@ -50,7 +43,7 @@ TEST_P(MainMenuClick, OpensTheItemAndTheBarMovesOnAsAfterEnter) {
   f.keyboard.click(c.row, kItemCol);
   f.then([&] { opened = find_on_row(f.screen(), c.title_row, c.title) >= 0; });
   f.keyboard.click(3, 3, c.closing);
-  f.then([&] { bar = bar_row(f); });
+  f.then([&] { bar = f.bar_row(); });
   f.keyboard.keys({'q', 'n'});
   ASSERT_TRUE(f.run());
   EXPECT_TRUE(opened);
@@ -84,7 +77,7 @@ TEST(MainMenuMouse, ClicksWhereNoItemStandsDoNothingAndTheWheelMovesTheBar) {
   ProgramFixture f;
   f.to_main_menu();
   std::vector<int> rows;
-  auto record = [&] { f.then([&] { rows.push_back(bar_row(f)); }); };
+  auto record = [&] { f.then([&] { rows.push_back(f.bar_row()); }); };
   f.keyboard
       .click(20, 2)         // the cyan screen
       .click(2, 38)         // the heading
@@ -157,7 +150,7 @@ TEST(FormMouse, TheRightButtonClosesAChoiceListAndThenTheForm) {
     EXPECT_GE(find_on_row(f.screen(), 4, "ZEB Configuration Parameters"), 0);  // still open
   });
   f.keyboard.click(0, 0, Button::right);
-  f.then([&] { EXPECT_EQ(bar_row(f), kUpdateRow); });
+  f.then([&] { EXPECT_EQ(f.bar_row(), kUpdateRow); });
   f.keyboard.keys({'q', 'n'});
   ASSERT_TRUE(f.run());
   EXPECT_EQ(*params::read_param_value(f.program->table(), "USERID"), "");
@@ -200,9 +193,9 @@ TEST(FormMouse, TheLegendBarClicksAreF1EscAndF10InBothForms) {
   f.keyboard.click(kStartupRow, kItemCol).click(24, 4);  // "<F1> -> Help"
   f.then([&] { EXPECT_EQ(f.row(4, 9, 17), "Prodigy path help"); });
   f.keyboard.key(key::kEsc).type("x").click(24, 70);  // "<F10 - Accept>"
-  f.then([&] { EXPECT_EQ(bar_row(f), kConfigurationRow); });
+  f.then([&] { EXPECT_EQ(f.bar_row(), kConfigurationRow); });
   f.keyboard.click(kConfigurationRow, kItemCol).type("abc").click(24, 40);  // "<ESC> -> Return"
-  f.then([&] { EXPECT_EQ(bar_row(f), kUpdateRow); });
+  f.then([&] { EXPECT_EQ(f.bar_row(), kUpdateRow); });
   f.keyboard.keys({'q', 'n'});
   ASSERT_TRUE(f.run());
   EXPECT_EQ(*params::read_param_value(f.program->table(), "PRODIGY_PATH"),
@@ -226,7 +219,7 @@ TEST(HelpMouse, CrossReferenceByClickWheelPagingAndTheRightButtonCloses) {
   f.keyboard.click(12, 40, Button::right);
   f.then([&] {
     EXPECT_EQ(find_on_row(f.screen(), 3, "[ Help ]"), -1);
-    EXPECT_EQ(bar_row(f), kViewRow);
+    EXPECT_EQ(f.bar_row(), kViewRow);
   });
   f.keyboard.keys({key::kEsc, 'n'});
   ASSERT_TRUE(f.run());
@@ -237,7 +230,7 @@ TEST(WaitMouse, TheRightButtonEndsEveryWaitAsEscDoes) {
   f.keyboard.click(0, 0, Button::right);  // the welcome screen
   f.then([&] { EXPECT_EQ(f.row(9, 34, 12), "[Warning!!!]"); });
   f.keyboard.click(0, 0, Button::right);  // the not-found warning
-  f.then([&] { EXPECT_EQ(bar_row(f), kViewRow); });
+  f.then([&] { EXPECT_EQ(f.bar_row(), kViewRow); });
   f.keyboard.keys({key::kEsc, 'n'});
   ASSERT_TRUE(f.run());
 }

@@ -2,23 +2,72 @@
 
 #include "help_file.h"
 #include "support/headless_program.h"
+#include "support/screen_grid.h"
 
 namespace key = platform::key;
 using testing_support::builtin_cnf_lines;
 using testing_support::crlf_lines;
+using testing_support::Grid;
 using testing_support::kBuiltInCnf;
+using testing_support::kCursorHidden;
 using testing_support::matches_golden;
 using testing_support::ProgramFixture;
+using testing_support::shows;
 
 namespace {
 
-// The screen row where the main menu's bar stands, or -1.
-int bar_row(ProgramFixture& f) {
-  const auto s = f.screen();
-  for (int r = 5; r <= 17; ++r)
-    if (s.at(r, 21).attr == 0x71) return r;
-  return -1;
-}
+// The main menu as it opens on the cyan screen: the heading, the menu window with its
+// drop shadow, the bar on the first item, the other items' hot-key letters.
+const Grid kMainMenu =
+    Grid(2, 5)
+        .text({
+            "                               Zebquote                                  ",
+            "                       MAIN CONFIGURATION MENU                           ",
+            "╔═════════════════════════════════════════════════════════════════════╗  ",
+            "║                                                                     ║  ",
+            "║                View ZEB Parameter File                              ║  ",
+            "║                                                                     ║  ",
+            "║                Change Startup Parameters                            ║  ",
+            "║                                                                     ║  ",
+            "║                Change ZEB Configuration                             ║  ",
+            "║                                                                     ║  ",
+            "║                Update Parameter Files                               ║  ",
+            "║                                                                     ║  ",
+            "║                About ZEB                                            ║  ",
+            "║                                                                     ║  ",
+            "║                Quit                                                 ║  ",
+            "║                                                                     ║  ",
+            "╚═════════════════════════════════════════════════════════════════════╝  ",
+            "                                                                         ",
+        })
+        .attrs({
+            "hhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhcc",
+            "hhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhcc",
+            "wwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwcc",
+            "wwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwss",
+            "wwwwwwwwwwwwwwwwbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbwwwwwwwwwwwwwwwwwwwwwwwwwss",
+            "wwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwss",
+            "wwwwwwwwwwwwwwwwnnnnnnnnknnnnnnnnnnnnnnnnnnnnnwwwwwwwwwwwwwwwwwwwwwwwwwss",
+            "wwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwss",
+            "wwwwwwwwwwwwwwwwnnnnnnnnknnnnnnnnnnnnnnnnnnnnnwwwwwwwwwwwwwwwwwwwwwwwwwss",
+            "wwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwss",
+            "wwwwwwwwwwwwwwwwnknnnnnnnnnnnnnnnnnnnnnnnnnnnnwwwwwwwwwwwwwwwwwwwwwwwwwss",
+            "wwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwss",
+            "wwwwwwwwwwwwwwwwnknnnnnnnnnnnnnnnnnnnnnnnnnnnnwwwwwwwwwwwwwwwwwwwwwwwwwss",
+            "wwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwss",
+            "wwwwwwwwwwwwwwwwnknnnnnnnnnnnnnnnnnnnnnnnnnnnnwwwwwwwwwwwwwwwwwwwwwwwwwss",
+            "wwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwss",
+            "wwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwss",
+            "ccsssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssss",
+        })
+        .legend({{'h', 0x31},
+                 {'w', 0x1F},
+                 {'n', 0x17},
+                 {'k', 0x1E},
+                 {'b', 0x71},
+                 {'c', 0x37},
+                 {'s', 0x00}})
+        .cursor(kCursorHidden);
 
 TEST(StartUp, NothingInstalledShowsTheWarningThenTheMenuAndEscAsksToSave) {
   ProgramFixture f;
@@ -31,17 +80,8 @@ TEST(StartUp, NothingInstalledShowsTheWarningThenTheMenuAndEscAsksToSave) {
   });
   f.keyboard.key('x');
   f.then([&] {
-    EXPECT_EQ(f.row(2, 36, 8), "Zebquote");
-    EXPECT_EQ(f.row(3, 28, 23), "MAIN CONFIGURATION MENU");
-    EXPECT_EQ(f.screen().at(2, 36).attr, 0x31);
-    EXPECT_EQ(f.row(6, 22, 23), "View ZEB Parameter File");
-    EXPECT_EQ(f.row(16, 22, 4), "Quit");
-    EXPECT_EQ(bar_row(f), 6);
-    EXPECT_EQ(f.screen().at(8, 29).attr, 0x1E);  // the S of Startup
-    EXPECT_EQ(f.screen().at(8, 22).attr, 0x17);
-    EXPECT_EQ(f.screen().at(10, 76).attr, 0x00);  // the menu's drop shadow
+    EXPECT_TRUE(shows(f.screen(), kMainMenu));
     EXPECT_EQ(f.row(24, 0, 13), " <F1> -> Help");
-    EXPECT_FALSE(f.screen().cursor.visible);
   });
   f.keyboard.key(key::kEsc);
   f.then([&] {
@@ -78,7 +118,7 @@ TEST(MainMenu, EnterWalksViewStartupConfigurationUpdateThenQuit) {
   f.write("ZEBRUN.BXT", "ZEB %6\r\n");
   f.to_main_menu();
   std::vector<int> rows;
-  auto record = [&] { f.then([&] { rows.push_back(bar_row(f)); }); };
+  auto record = [&] { f.then([&] { rows.push_back(f.bar_row()); }); };
   f.keyboard.keys({key::kEnter, 'x'});  // the view
   record();
   f.keyboard.keys({key::kEnter, key::kEsc});  // the startup form
@@ -98,7 +138,7 @@ TEST(MainMenu, MovementWrapsHotKeysChooseAndOtherKeysDoNothing) {
   ProgramFixture f;
   f.to_main_menu();
   std::vector<int> rows;
-  auto record = [&] { f.then([&] { rows.push_back(bar_row(f)); }); };
+  auto record = [&] { f.then([&] { rows.push_back(f.bar_row()); }); };
   f.keyboard.key(key::kUp);
   record();
   f.keyboard.key(key::kDown);
@@ -146,7 +186,7 @@ TEST(MainMenu, HelpInTheAboutBoxAndTheViewShowsTheirTextAndThenClosesThem) {
     f.keyboard.key(key::kEsc);  // closes the viewer, and the F1 it hands on closes the screen
     int bar = -1;
     f.then([&] {
-      bar = bar_row(f);
+      bar = f.bar_row();
       EXPECT_NE(f.row(3, 36, 8), "[ Help ]");
     });
     f.keyboard.keys({'q', 'n'});
@@ -177,7 +217,7 @@ TEST(ExitSave, TheQuestionComesExactlyWhenALineChanged) {
     f.to_main_menu();
     bool asked = false;
     f.keyboard.key('q');
-    f.then([&] { asked = f.row(11, 30, 20) == "Save Configuration? "; });
+    f.then([&] { asked = f.asks_to_save(); });
     f.keyboard.key('n');
     f.run();
     EXPECT_EQ(asked, c.asked);
@@ -204,7 +244,7 @@ TEST(ExitSave, AnEditThatKeepsTheLineSumStillAsks) {
     f.keyboard.key(key::kF10);
     bool asked = false;
     f.keyboard.key('q');
-    f.then([&] { asked = f.row(11, 30, 20) == "Save Configuration? "; });
+    f.then([&] { asked = f.asks_to_save(); });
     f.keyboard.key('n');
     ASSERT_TRUE(f.run()) << typed;
     EXPECT_EQ(asked, !typed.empty()) << typed;
@@ -291,12 +331,17 @@ TEST(Discovery, FoundInstallationShowsTheCompletedBoxAndImports) {
   f.tree.write("PRODIGY/CONFIG.SM", "x\r\naddr:03F8\r\n");
   f.tree.write("PRODIGY/SMITH", std::string("ABC123A\0\x01", 9));
   f.keyboard.key('x');
+  const Grid completed = Grid(9, 20).text({
+      "┌──────────────────────────────────────┐",
+      "│          Auto Configuration          │",
+      "│               Completed              │",
+      "│                                      │",
+      "│       Press Any Key To Continue      │",
+      "│                                      │",
+      "└──────────────────────────────────────┘",
+  });
   f.then([&] {
-    EXPECT_EQ(f.row(9, 20, 1), "\xDA");
-    EXPECT_EQ(f.row(10, 31, 18), "Auto Configuration");
-    EXPECT_EQ(f.row(11, 35, 10), " Completed");
-    EXPECT_EQ(f.row(12, 21, 38), std::string(38, ' '));
-    EXPECT_EQ(f.row(13, 28, 25), "Press Any Key To Continue");
+    EXPECT_TRUE(shows(f.screen(), completed));
     EXPECT_EQ(f.row(24, 0, 13), std::string(13, ' '));  // the bar comes after
   });
   f.keyboard.keys({'x', 'v'});
@@ -326,7 +371,7 @@ TEST(Update, AFileThatCannotBeWrittenIsWarnedAboutAndTheExitAsksAgain) {
   f.keyboard.key('x');
   bool asked = false;
   f.keyboard.key('q');
-  f.then([&] { asked = f.row(11, 30, 20) == "Save Configuration? "; });
+  f.then([&] { asked = f.asks_to_save(); });
   f.keyboard.key('n');
   ASSERT_TRUE(f.run());
   EXPECT_TRUE(asked);

@@ -82,6 +82,13 @@ class HeadlessProgram {
   }
   std::string row(int r, int col = 0, int len = -1) { return row_text(screen(), r, col, len); }
 
+  // The screen row where the main menu's selection bar stands, or -1.
+  int bar_row() {
+    const platform::TextScreen s = screen();
+    for (int r = 5; r <= 17; ++r)
+      if (s.at(r, 21).attr == 0x71) return r;
+    return -1;
+  }
   bool asks_to_save() { return row(11, 30, 20) == "Save Configuration? "; }
   // The text of the warning box on the screen, its text rows joined by one blank as
   // the word wrap split them and every run of blanks made one (what a row ends with
