@@ -7,13 +7,17 @@
 #include "forms/parameter_forms.h"
 #include "forms_fixture.h"
 #include "support/case_names.h"
+#include "support/screen_grid.h"
 
 namespace key = platform::key;
-using testing_support::ch;
 using forms_testing::FormsFixture;
 using forms_testing::padded;
 using testing_support::attr_run;
+using testing_support::ch;
+using testing_support::Grid;
+using testing_support::kCursorHidden;
 using testing_support::row_text;
+using testing_support::shows;
 
 namespace {
 
@@ -39,25 +43,41 @@ struct ChoiceLists : FormsFixture {
 TEST(PortList, WindowItemsBarAndHotKeyLetters) {
   ChoiceLists f;
   f.open_port_list();
+  // No title, no shadow (column 79 and the form's row below stay as they were); the
+  // items from interior row 1, the bar on COM1, the digits after COM the hot keys.
+  const Grid list = Grid(10, 60)
+                        .text({
+                            "╔═════════════════╗",
+                            "║                 ║",
+                            "║   COM1 - 3F8    ║",
+                            "║   COM2 - 2F8    ║",
+                            "║   COM3 - 3E8    ║",
+                            "║   COM4 - 2E8    ║",
+                            "║                 ║",
+                            "╚═════════════════╝",
+                        })
+                        .attrs({
+                            "wwwwwwwwwwwwwwwwwwwg",
+                            "wwwwwwwwwwwwwwwwwwwg",
+                            "wwwbbbbbbbbbbbbwwwwg",
+                            "wwwnnnnknnnnnnnwwwwg",
+                            "wwwnnnnknnnnnnnwwwwg",
+                            "wwwnnnnknnnnnnnwwwwg",
+                            "wwwwwwwwwwwwwwwwwwwg",
+                            "wwwwwwwwwwwwwwwwwwwg",
+                            "ffffiiiiiiissggggggg",
+                        })
+                        .legend({{'w', 0x1F},
+                                 {'n', 0x17},
+                                 {'k', 0x1E},
+                                 {'b', 0x71},
+                                 {'g', 0x07},
+                                 {'f', 0x31},
+                                 {'i', 0x13},
+                                 {'s', 0x00}})
+                        .cursor(kCursorHidden);
   f.keyboard.probe([&] {
-    const auto s = f.screen();
-    EXPECT_EQ(s.at(10, 60), (platform::Cell{0xC9, 0x1F}));
-    EXPECT_EQ(s.at(17, 78), (platform::Cell{0xBC, 0x1F}));
-    EXPECT_EQ(row_text(s, 10, 61, 17), std::string(17, '\xCD'));  // no title
-    EXPECT_EQ(s.at(11, 79).attr, 0x07);                           // no shadow
-    EXPECT_EQ(s.at(11, 63), (platform::Cell{' ', 0x1F}));  // items start on interior row 1
-    EXPECT_EQ(row_text(s, 12, 63, 12), " COM1 - 3F8 ");
-    EXPECT_TRUE(attr_run(s, 12, 63, 74, 0x71));
-    const char* items[] = {" COM2 - 2F8 ", " COM3 - 3E8 ", " COM4 - 2E8 "};
-    for (int i = 0; i < 3; ++i) {
-      const int row = 13 + i;
-      EXPECT_EQ(row_text(s, row, 63, 12), items[i]);
-      EXPECT_TRUE(attr_run(s, row, 63, 66, 0x17));
-      EXPECT_EQ(s.at(row, 67).attr, 0x1E);  // the digit after COM
-      EXPECT_TRUE(attr_run(s, row, 68, 74, 0x17));
-      EXPECT_EQ(s.at(row, 62), (platform::Cell{' ', 0x1F}));
-    }
-    EXPECT_FALSE(s.cursor.visible);
+    EXPECT_TRUE(shows(f.screen(), list));
     EXPECT_EQ(f.help.current(), 0);
     ASSERT_EQ(f.help.size(), 1);
     EXPECT_EQ(f.help.entry(0), 9);  // F1 here falls back to the field's page
@@ -79,22 +99,38 @@ TEST(PortList, WindowItemsBarAndHotKeyLetters) {
 TEST(LogonList, LiesOverTheKeyLegendBarWhileOpen) {
   ChoiceLists f;
   f.open_logon_list();
+  // Its bottom border on row 24; the bar on ZEB, the logon values' hot keys: the A of
+  // Autologon, the Z of ZEB, the M of Manual.
+  const Grid list = Grid(15, 50)
+                        .text({
+                            "╔═══════════════════════════╗",
+                            "║                           ║",
+                            "║      Prodigy Autologon    ║",
+                            "║      ZEB Logon            ║",
+                            "║      Manual Logon         ║",
+                            "║                           ║",
+                            "║                           ║",
+                            "║                           ║",
+                            "║                           ║",
+                            "╚═══════════════════════════╝",
+                        })
+                        .attrs({
+                            "wwwwwwwwwwwwwwwwwwwwwwwwwwwww",
+                            "wwwwwwwwwwwwwwwwwwwwwwwwwwwww",
+                            "wwwwwwnnnnnnnnnknnnnnnnnwwwww",
+                            "wwwwwwbbbbbbbbbbbbbbbbbbwwwww",
+                            "wwwwwwnknnnnnnnnnnnnnnnnwwwww",
+                            "wwwwwwwwwwwwwwwwwwwwwwwwwwwww",
+                            "wwwwwwwwwwwwwwwwwwwwwwwwwwwww",
+                            "wwwwwwwwwwwwwwwwwwwwwwwwwwwww",
+                            "wwwwwwwwwwwwwwwwwwwwwwwwwwwww",
+                            "wwwwwwwwwwwwwwwwwwwwwwwwwwwww",
+                        })
+                        .legend({{'w', 0x1F}, {'n', 0x17}, {'k', 0x1E}, {'b', 0x71}});
   f.keyboard.probe([&] {
     const auto s = f.screen();
-    EXPECT_EQ(s.at(15, 50), (platform::Cell{0xC9, 0x1F}));
-    EXPECT_EQ(s.at(24, 50), (platform::Cell{0xC8, 0x1F}));
-    EXPECT_EQ(s.at(24, 78), (platform::Cell{0xBC, 0x1F}));
-    EXPECT_EQ(row_text(s, 24, 51, 27), std::string(27, '\xCD'));
+    EXPECT_TRUE(shows(s, list));
     EXPECT_EQ(row_text(s, 24, 0, 13), " <F1> -> Help");  // the rest of the bar shows
-    EXPECT_EQ(row_text(s, 17, 56, 18), " Prodigy Autologon");
-    EXPECT_EQ(row_text(s, 18, 56, 18), " ZEB Logon        ");
-    EXPECT_EQ(row_text(s, 19, 56, 18), " Manual Logon     ");
-    EXPECT_TRUE(attr_run(s, 18, 56, 73, 0x71));
-    EXPECT_EQ(s.at(17, 65).attr, 0x1E);  // the A of Autologon
-    EXPECT_EQ(s.at(17, 57).attr, 0x17);
-    EXPECT_EQ(s.at(19, 57).attr, 0x1E);  // the M of Manual
-    EXPECT_EQ(s.at(17, 74).attr, 0x1F);
-    EXPECT_EQ(s.at(16, 56), (platform::Cell{' ', 0x1F}));
     EXPECT_EQ(f.help.entry(0), 12);
   });
   f.keyboard.key(key::kEsc).probe([&] {

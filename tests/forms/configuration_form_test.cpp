@@ -4,13 +4,16 @@
 
 #include "forms/parameter_forms.h"
 #include "forms_fixture.h"
+#include "support/screen_grid.h"
 
 namespace key = platform::key;
-using testing_support::ch;
 using forms_testing::FormsFixture;
 using forms_testing::padded;
-using testing_support::attr_run;
+using testing_support::ch;
+using testing_support::cursor_at;
+using testing_support::Grid;
 using testing_support::row_text;
+using testing_support::shows;
 
 namespace {
 
@@ -29,48 +32,60 @@ TEST(ConfigurationForm, WindowTitleLabelsFieldsLegendAndShadow) {
   ConfigurationForm f;
   f.set(params::key::kPasswd, "HUSH");
   f.set(params::key::kUserId, "abc123");
+  // The window with its shadow (two columns right from the second row, one row below
+  // from column 10), the labels and the fields, the password masked; the cursor on the
+  // first position of USERID. Below, the legend bar with the accept legend.
+  const Grid form = Grid(4, 8)
+                        .text({
+                            "╔════════════════ZEB Configuration Parameters═════════════════╗  ",
+                            "║                                                             ║  ",
+                            "║      PRODIGY USERID               abc123                    ║  ",
+                            "║                                                             ║  ",
+                            "║      PRODIGY PASSWORD             ****                      ║  ",
+                            "║                                                             ║  ",
+                            "║                                                             ║  ",
+                            "║                                                             ║  ",
+                            "║      COMMUNICATIONS PORT                                    ║  ",
+                            "║                                                             ║  ",
+                            "║      PRINT DELAY                  400                       ║  ",
+                            "║                                                             ║  ",
+                            "║      CONTEXT DELAY                400                       ║  ",
+                            "║                                                             ║  ",
+                            "║      LOGON TYPE                   ZEB                       ║  ",
+                            "║                                                             ║  ",
+                            "╚═════════════════════════════════════════════════════════════╝  ",
+                            "                                                                 ",
+                        })
+                        .attrs({
+                            "iiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiigg",
+                            "iiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiss",
+                            "iiiiiifffffffffffffffffffffffffiiiiiffffffffffffffffffffiiiiiiiss",
+                            "iiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiss",
+                            "iiiiiifffffffffffffffffffffffffiiiiiffffffffffffffffffffiiiiiiiss",
+                            "iiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiss",
+                            "iiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiss",
+                            "iiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiss",
+                            "iiiiiifffffffffffffffffffffffffiiiiiffffffffffffffffffffiiiiiiiss",
+                            "iiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiss",
+                            "iiiiiifffffffffffffffffffffffffiiiiiffffffffffffffffffffiiiiiiiss",
+                            "iiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiss",
+                            "iiiiiifffffffffffffffffffffffffiiiiiffffffffffffffffffffiiiiiiiss",
+                            "iiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiss",
+                            "iiiiiifffffffffffffffffffffffffiiiiiffffffffffffffffffffiiiiiiiss",
+                            "iiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiss",
+                            "iiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiss",
+                            "ggsssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssss",
+                        })
+                        .legend({{'i', 0x13}, {'f', 0x31}, {'g', 0x07}, {'s', 0x00}})
+                        .cursor(cursor_at(kUserIdRow, kFieldCol));
+  const Grid bar = Grid(24, 0).text({
+      " <F1> -> Help                   <ESC> -> Return                <F10> -> Accept  ",
+  });
   f.keyboard.key(key::kEnter).probe([&] {
     const auto s = f.screen();
-    EXPECT_EQ(s.at(4, 8).ch, 0xC9);
-    EXPECT_EQ(s.at(4, 70).ch, 0xBB);
-    EXPECT_EQ(s.at(20, 8).ch, 0xC8);
-    EXPECT_EQ(s.at(20, 70).ch, 0xBC);
-    EXPECT_EQ(s.at(12, 70).ch, 0xBA);
-    EXPECT_TRUE(attr_run(s, 4, 8, 70, 0x13));
-    EXPECT_TRUE(attr_run(s, 20, 8, 70, 0x13));
-    EXPECT_EQ(row_text(s, 4, 24, 30), "\xCDZEB Configuration Parameters\xCD");
-    EXPECT_EQ(s.at(5, 9), (platform::Cell{' ', 0x13}));
-    const struct {
-      int row;
-      const char* label;
-      const char* field;
-    } rows[] = {{6, " PRODIGY USERID          ", "abc123"},
-                {8, " PRODIGY PASSWORD        ", "****"},
-                {12, " COMMUNICATIONS PORT     ", ""},
-                {14, " PRINT DELAY             ", "400"},
-                {16, " CONTEXT DELAY           ", "400"},
-                {18, " LOGON TYPE              ", "ZEB"}};
-    for (const auto& r : rows) {
-      EXPECT_EQ(row_text(s, r.row, 14, 25), r.label);
-      EXPECT_TRUE(attr_run(s, r.row, 14, 38, 0x31)) << r.row;
-      EXPECT_TRUE(attr_run(s, r.row, 39, 43, 0x13)) << r.row;
-      EXPECT_EQ(row_text(s, r.row, kFieldCol, 20), padded(r.field, 20));
-      EXPECT_TRUE(attr_run(s, r.row, kFieldCol, 63, 0x31)) << r.row;
-      EXPECT_EQ(s.at(r.row, 64).attr, 0x13);
-    }
-    EXPECT_TRUE(attr_run(s, 7, 14, 63, 0x13));  // nothing between the rows
-    // Shadow: two columns right from the second row, one row below from column 10.
-    EXPECT_EQ(s.at(4, 71).attr, 0x07);
-    EXPECT_TRUE(attr_run(s, 5, 71, 72, 0x00));
-    EXPECT_TRUE(attr_run(s, 20, 71, 72, 0x00));
-    EXPECT_EQ(s.at(21, 9).attr, 0x07);
-    EXPECT_TRUE(attr_run(s, 21, 10, 72, 0x00));
-    EXPECT_EQ(row_text(s, 24, 0, 13), " <F1> -> Help");
-    EXPECT_EQ(row_text(s, 24, 32, 15), "<ESC> -> Return");
-    EXPECT_EQ(row_text(s, 24, 63, 16), "<F10> -> Accept ");
-    EXPECT_TRUE(s.cursor.visible);
+    EXPECT_TRUE(shows(s, form));
+    EXPECT_TRUE(shows(s, bar));
     EXPECT_EQ(s.cursor.shape, platform::CursorShape::underline);
-    EXPECT_EQ(f.cursor(), (std::pair<int, int>{kUserIdRow, kFieldCol}));
     EXPECT_EQ(f.help.current(), 6);
   });
   f.keyboard.key(key::kEsc).key(key::kEsc);

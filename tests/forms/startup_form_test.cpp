@@ -4,13 +4,16 @@
 
 #include "forms/parameter_forms.h"
 #include "forms_fixture.h"
+#include "support/screen_grid.h"
 
 namespace key = platform::key;
-using testing_support::ch;
 using forms_testing::FormsFixture;
 using forms_testing::padded;
-using testing_support::attr_run;
+using testing_support::ch;
+using testing_support::cursor_at;
+using testing_support::Grid;
 using testing_support::row_text;
+using testing_support::shows;
 
 namespace {
 
@@ -21,50 +24,83 @@ struct StartupForm : FormsFixture {
   void run() { forms::startup_form(boxes, table); }
 };
 
+// The fields' screen rows, parameters and help categories.
 struct StartupField {
   int row;
-  const char* label;
   std::string_view key;
   help::Category help;
 };
 
 const StartupField kFields[] = {
-    {4, " PRODIGY PATH        ", params::key::kProdigyPath, 13},
-    {6, " ZEB PATH            ", params::key::kZebPath, 14},
-    {8, " INPUT QUOTE FILE    ", params::key::kInfile, 15},
-    {10, " ZEB OUTPUT FILE     ", params::key::kOutfile, 16},
-    {12, " MISSING TICKER FILE ", params::key::kNewfile, 17},
-    {14, " QUOTE HISTORY FILE  ", params::key::kHistoryFile, 20},
-    {16, " NEXT PROGRAM CALL   ", params::key::kProgramCall, 21},
-    {18, " LOGON RETRY COUNT   ", params::key::kRetries, 18},
-    {20, " PRODIGY NICKNAME    ", params::key::kNickname, 19},
+    {4, params::key::kProdigyPath, 13},  {6, params::key::kZebPath, 14},
+    {8, params::key::kInfile, 15},       {10, params::key::kOutfile, 16},
+    {12, params::key::kNewfile, 17},     {14, params::key::kHistoryFile, 20},
+    {16, params::key::kProgramCall, 21}, {18, params::key::kRetries, 18},
+    {20, params::key::kNickname, 19},
 };
 
 TEST(StartupForm, WindowTitleLabelsFieldsLegendAndShadow) {
   StartupForm f;
+  // The window with its shadow, the labels and the built-in values; the cursor on the
+  // first position of PRODIGY PATH. Below, the legend bar with this form's accept legend.
+  const Grid form = Grid(2, 8)
+                        .text({
+                            "╔═══════════════════ZEB Startup Parameters════════════════════╗  ",
+                            "║                                                             ║  ",
+                            "║   PRODIGY PATH                                              ║  ",
+                            "║                                                             ║  ",
+                            "║   ZEB PATH                                                  ║  ",
+                            "║                                                             ║  ",
+                            "║   INPUT QUOTE FILE      ZEB.IN                              ║  ",
+                            "║                                                             ║  ",
+                            "║   ZEB OUTPUT FILE       ZEB.OUT                             ║  ",
+                            "║                                                             ║  ",
+                            "║   MISSING TICKER FILE   ZEB.NEW                             ║  ",
+                            "║                                                             ║  ",
+                            "║   QUOTE HISTORY FILE                                        ║  ",
+                            "║                                                             ║  ",
+                            "║   NEXT PROGRAM CALL                                         ║  ",
+                            "║                                                             ║  ",
+                            "║   LOGON RETRY COUNT     0                                   ║  ",
+                            "║                                                             ║  ",
+                            "║   PRODIGY NICKNAME                                          ║  ",
+                            "║                                                             ║  ",
+                            "╚═════════════════════════════════════════════════════════════╝  ",
+                            "                                                                 ",
+                        })
+                        .attrs({
+                            "iiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiigg",
+                            "iiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiss",
+                            "iiifffffffffffffffffffffiifffffffffffffffffffffffffffffffffffiiss",
+                            "iiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiss",
+                            "iiifffffffffffffffffffffiifffffffffffffffffffffffffffffffffffiiss",
+                            "iiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiss",
+                            "iiifffffffffffffffffffffiifffffffffffffffffffffffffffffffffffiiss",
+                            "iiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiss",
+                            "iiifffffffffffffffffffffiifffffffffffffffffffffffffffffffffffiiss",
+                            "iiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiss",
+                            "iiifffffffffffffffffffffiifffffffffffffffffffffffffffffffffffiiss",
+                            "iiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiss",
+                            "iiifffffffffffffffffffffiifffffffffffffffffffffffffffffffffffiiss",
+                            "iiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiss",
+                            "iiifffffffffffffffffffffiifffffffffffffffffffffffffffffffffffiiss",
+                            "iiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiss",
+                            "iiifffffffffffffffffffffiifffffffffffffffffffffffffffffffffffiiss",
+                            "iiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiss",
+                            "iiifffffffffffffffffffffiifffffffffffffffffffffffffffffffffffiiss",
+                            "iiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiss",
+                            "iiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiss",
+                            "ggsssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssss",
+                        })
+                        .legend({{'i', 0x13}, {'f', 0x31}, {'g', 0x07}, {'s', 0x00}})
+                        .cursor(cursor_at(4, kFieldCol));
+  const Grid bar = Grid(24, 0).text({
+      " <F1> -> Help                   <ESC> -> Return                 <F10 - Accept>  ",
+  });
   f.keyboard.key(key::kEnter).probe([&] {
     const auto s = f.screen();
-    EXPECT_EQ(s.at(2, 8).ch, 0xC9);
-    EXPECT_EQ(s.at(22, 70).ch, 0xBC);
-    EXPECT_TRUE(attr_run(s, 2, 8, 70, 0x13));
-    EXPECT_EQ(row_text(s, 2, 27, 24), "\xCDZEB Startup Parameters\xCD");
-    for (const auto& field : kFields) {
-      EXPECT_EQ(row_text(s, field.row, 11, 21), field.label);
-      EXPECT_TRUE(attr_run(s, field.row, 11, 31, 0x31)) << field.row;
-      EXPECT_TRUE(attr_run(s, field.row, 32, 33, 0x13)) << field.row;
-      EXPECT_TRUE(attr_run(s, field.row, kFieldCol, 68, 0x31)) << field.row;
-      EXPECT_EQ(s.at(field.row, 69).attr, 0x13);
-    }
-    EXPECT_EQ(row_text(s, 8, kFieldCol, 35), padded("ZEB.IN", 35));
-    EXPECT_EQ(row_text(s, 18, kFieldCol, 35), padded("0", 35));
-    EXPECT_TRUE(attr_run(s, 3, 71, 72, 0x00));
-    EXPECT_TRUE(attr_run(s, 23, 10, 72, 0x00));
-    EXPECT_EQ(s.at(2, 71).attr, 0x07);
-    EXPECT_EQ(row_text(s, 24, 63, 15), " <F10 - Accept>");
-    EXPECT_EQ(s.at(24, 78).ch, ' ');
-    EXPECT_TRUE(s.cursor.visible);
-    EXPECT_EQ(s.cursor.row, 4);
-    EXPECT_EQ(s.cursor.col, kFieldCol);
+    EXPECT_TRUE(shows(s, form));
+    EXPECT_TRUE(shows(s, bar));
   });
   f.keyboard.key(key::kEsc).key(key::kEsc);
   EXPECT_EQ(f.menu_bar_after([&] { f.run(); }), 12);
