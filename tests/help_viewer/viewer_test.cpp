@@ -6,11 +6,14 @@
 #include "help_file.h"
 #include "platform/dos/temp_tree.h"
 #include "support/kit_fixture.h"
+#include "support/screen_grid.h"
 
 namespace key = platform::key;
-using testing_support::attr_run;
 using helpgen::FileTopic;
+using testing_support::Grid;
+using testing_support::kCursorHidden;
 using testing_support::row_text;
+using testing_support::shows;
 
 namespace {
 
@@ -66,20 +69,55 @@ TEST_F(ViewerTest, WindowTitleTextAndEscGivesTheScreenBack) {
   f.help.set_current(3);
   begin();
   const auto before = f.screen();
-  then([&](const auto& s) {
-    EXPECT_EQ(row_text(s, 3, 36, 8), "[ Help ]");
-    EXPECT_EQ(s.at(3, 8).ch, 0xDA);
-    EXPECT_EQ(s.at(3, 71).ch, 0xBF);
-    EXPECT_EQ(s.at(21, 8).ch, 0xC0);
-    EXPECT_EQ(s.at(21, 71).ch, 0xD9);
-    EXPECT_TRUE(attr_run(s, 3, 8, 71, 0x4F));
-    EXPECT_TRUE(attr_run(s, 12, 8, 71, 0x4F));
-    EXPECT_EQ(line(s, 0), "Line one");
-    EXPECT_EQ(line(s, 1), "Line two");
-    EXPECT_EQ(prompt(s), std::string(9, '\xC4'));
-    EXPECT_EQ(s.at(22, 12).attr, 0x37);  // no shadow
-    EXPECT_FALSE(s.cursor.visible);
-  });
+  // The window in help colour 1 without a shadow; the bottom border unbroken, for
+  // there is one page only.
+  const Grid window = Grid(3, 8)
+                          .text({
+                              "┌───────────────────────────[ Help ]───────────────────────────┐",
+                              "│Line one                                                      │",
+                              "│Line two                                                      │",
+                              "│                                                              │",
+                              "│                                                              │",
+                              "│                                                              │",
+                              "│                                                              │",
+                              "│                                                              │",
+                              "│                                                              │",
+                              "│                                                              │",
+                              "│                                                              │",
+                              "│                                                              │",
+                              "│                                                              │",
+                              "│                                                              │",
+                              "│                                                              │",
+                              "│                                                              │",
+                              "│                                                              │",
+                              "│                                                              │",
+                              "└──────────────────────────────────────────────────────────────┘",
+                          })
+                          .attrs({
+                              "rrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrcc",
+                              "rrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrcc",
+                              "rrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrcc",
+                              "rrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrcc",
+                              "rrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrcc",
+                              "rrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrcc",
+                              "rrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrcc",
+                              "rrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrcc",
+                              "rrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrcc",
+                              "rrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrcc",
+                              "rrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrcc",
+                              "rrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrcc",
+                              "rrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrcc",
+                              "rrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrcc",
+                              "rrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrcc",
+                              "rrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrcc",
+                              "rrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrcc",
+                              "rrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrcc",
+                              "rrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrcc",
+                              "cccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccc",
+                          })
+                          .legend({{'r', 0x4F}, {'c', 0x37}})
+                          .cursor(kCursorHidden);
+  then([&](const auto& s) { EXPECT_TRUE(shows(s, window)); });
   f.keyboard.key(key::kEsc);
   run();
   EXPECT_EQ(f.screen(), before);
