@@ -1,12 +1,12 @@
-#include <gtest/gtest.h>
+#include "params/param_file.h"
 
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 
 #include <functional>
 #include <vector>
 
-#include "params/fixture.h"
-#include "params/param_file.h"
+#include "platform/dos/zeb_drive.h"
 #include "support/dos_lines.h"
 
 namespace params {
@@ -60,7 +60,7 @@ TEST(LoadParamFile, FillsSlotsByPosition) {
       {"NUL bytes kept in place", std::string("USERID = A\0B\r\n", 14), builtins_with({std::string("USERID = A\0B", 12)})},
   };
   for (const Case& c : cases) {
-    params_test::ZebFolder folder;
+    dos_test::ZebDrive folder;
     folder.write("ZEB.CNF", c.bytes);
     ParamTable t;
     SavedState saved;
@@ -72,7 +72,7 @@ TEST(LoadParamFile, FillsSlotsByPosition) {
 }
 
 TEST(LoadParamFile, ReorderedAndDamagedLinesStillLookedUpByKey) {
-  params_test::ZebFolder folder;
+  dos_test::ZebDrive folder;
   folder.write("ZEB.CNF", crlf_lines({"PASSWD = SECRET", "USERID=ABC123", "COMM_PORT", "LOGON = A", "LOGON = B"}));
   ParamTable t;
   SavedState saved;
@@ -87,7 +87,7 @@ TEST(LoadParamFile, ReorderedAndDamagedLinesStillLookedUpByKey) {
 TEST(LoadParamFile, BinaryGarbageGivesBoundedLines) {
   std::string garbage;
   for (int i = 0; i < 4000; ++i) garbage += static_cast<char>((i * 7919) % 256);
-  params_test::ZebFolder folder;
+  dos_test::ZebDrive folder;
   folder.write("ZEB.CNF", garbage);
   ParamTable t;
   SavedState saved;
@@ -103,7 +103,7 @@ TEST(LoadParamFile, BinaryGarbageGivesBoundedLines) {
 TEST(LoadParamFile, MissingOrUnreadableFileKeepsBuiltInsAndRecordsNothing) {
   struct Case {
     const char* name;
-    std::function<void(params_test::ZebFolder&)> lay_out;
+    std::function<void(dos_test::ZebDrive&)> lay_out;
     LoadOutcome outcome;
   } cases[] = {
       {"no file, another folder", [](auto& f) { f.tree.mkdir("c/zeb/SUB"); }, LoadOutcome::missing},
@@ -116,7 +116,7 @@ TEST(LoadParamFile, MissingOrUnreadableFileKeepsBuiltInsAndRecordsNothing) {
       {"a folder of that name in lower case", [](auto& f) { f.tree.mkdir("c/zeb/zeb.cnf"); }, LoadOutcome::unreadable},
   };
   for (const Case& c : cases) {
-    params_test::ZebFolder folder;
+    dos_test::ZebDrive folder;
     c.lay_out(folder);
     ParamTable t;
     SavedState saved;
@@ -139,7 +139,7 @@ TEST(FormatParamFile, FifteenLinesWithCrLf) {
 TEST(FormatParamFile, LoadOfTheFormattedFileGivesTheSameTable) {
   ParamTable t;
   for (std::size_t i = 0; i < kParamCount; ++i) t.set_line(i, std::string(builtin_line(i)) + std::string(i * 4, 'x'));
-  params_test::ZebFolder folder;
+  dos_test::ZebDrive folder;
   folder.write("ZEB.CNF", format_param_file(t));
   ParamTable back;
   SavedState saved;
@@ -148,7 +148,7 @@ TEST(FormatParamFile, LoadOfTheFormattedFileGivesTheSameTable) {
 }
 
 TEST(SetZebPath, CurrentDriveAndDirectory) {
-  params_test::ZebFolder folder;
+  dos_test::ZebDrive folder;
   platform::dos::DriveTable drives;
   drives.add('C', folder.tree / "c");
   drives.add('D', folder.tree / "d");
@@ -217,7 +217,7 @@ TEST(CutLinesToReadBack, SlotsThatWouldNotReadBackAreCutAndTheFileReadsBack) {
   EXPECT_EQ(t.line(12), "NEWFILE = A");
   EXPECT_TRUE(cut_lines_to_read_back(t).empty()) << "nothing left to cut";
 
-  params_test::ZebFolder folder;
+  dos_test::ZebDrive folder;
   folder.write("ZEB.CNF", format_param_file(t));
   ParamTable back;
   SavedState saved;

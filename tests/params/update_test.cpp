@@ -1,14 +1,16 @@
+#include "params/update.h"
+
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
 
-#include <cerrno>
 #include <algorithm>
+#include <cerrno>
 #include <filesystem>
 
-#include "params/fixture.h"
-#include "params/update.h"
+#include "platform/dos/replace_file.h"
+#include "platform/dos/zeb_drive.h"
 #include "support/case_names.h"
 #include "support/golden.h"
 
@@ -61,7 +63,7 @@ constexpr std::string_view kTable = "path_and_password";
 
 class WriteParamFiles : public ::testing::Test {
  protected:
-  params_test::ZebFolder folder;
+  dos_test::ZebDrive folder;
   ParamTable table;
   StatusWord status;
   void SetUp() override { enter_values(table, kTable); }
@@ -70,7 +72,7 @@ class WriteParamFiles : public ::testing::Test {
 class GoldenUpdate : public ::testing::TestWithParam<std::string> {};
 
 TEST_P(GoldenUpdate, WritesBothFilesOfTheCase) {
-  params_test::ZebFolder folder;
+  dos_test::ZebDrive folder;
   // Found whatever the case of its name, as DOS finds it.
   folder.write("zebrun.bxt", golden(case_file(GetParam(), "ZEBRUN.BXT")));
   ParamTable table;
@@ -103,7 +105,7 @@ TEST_F(WriteParamFiles, EmptyTemplateGivesEmptyBatchFile) {
 // as saved, and the warning says what happened to ZEBRUN.BAT.
 TEST_F(WriteParamFiles, MissingTemplateStillSavesTheParameterFile) {
   for (const bool old_batch : {true, false}) {
-    params_test::ZebFolder f;
+    dos_test::ZebDrive f;
     if (old_batch) f.write("ZEBRUN.BAT", "old batch\r\n");
     const WriteResult result = write_param_files(f.dos(), table, status);
     EXPECT_TRUE(result.saved()) << old_batch;

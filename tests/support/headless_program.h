@@ -15,6 +15,7 @@
 #include "app/program.h"
 #include "platform/dos/dos.h"
 #include "platform/dos/temp_tree.h"
+#include "platform/dos/zeb_drive.h"
 #include "platform/scripted_console.h"
 #include "support/dos_lines.h"
 #include "support/golden.h"
@@ -49,15 +50,7 @@ inline std::string single_blanks(const std::string& text) {
   return out;
 }
 
-// DOS with drive C over `drive_c`, started in C:\<directory>, the PATH given; `ops`
-// makes the file calls of its saves (the real ones when null).
-inline platform::dos::Dos dos_on(const std::filesystem::path& drive_c, const std::string& directory,
-                                 std::optional<std::string> path = std::nullopt,
-                                 std::shared_ptr<platform::dos::FileOps> ops = nullptr) {
-  platform::dos::DriveTable drives;
-  drives.add('C', drive_c);
-  return platform::dos::Dos(drives, 'C', directory, std::move(path), std::move(ops));
-}
+using dos_test::dos_on;
 
 class HeadlessProgram {
  public:

@@ -18,6 +18,7 @@
 #include "platform/dos/dos.h"
 #include "platform/dos/hooked_file_ops.h"
 #include "platform/dos/temp_tree.h"
+#include "platform/dos/zeb_drive.h"
 
 namespace platform::dos {
 namespace {
@@ -47,15 +48,8 @@ bool supports_unnamed_files(const fs::path& folder) {
   return true;
 }
 
-class ReplaceFileTest : public ::testing::Test {
+class ReplaceFileTest : public ::testing::Test, protected dos_test::ZebDrive {
  protected:
-  dos_test::TempTree tree;
-  void SetUp() override { tree.mkdir("c/zeb"); }
-  Dos dos(std::shared_ptr<FileOps> ops = nullptr) const {
-    DriveTable drives;
-    drives.add('C', tree / "c");
-    return Dos(drives, 'C', "ZEB", std::nullopt, std::move(ops));
-  }
   std::vector<std::string> folder_names(const std::string& rel) const {
     std::vector<std::string> out;
     for (const auto& e : fs::directory_iterator(tree / rel))

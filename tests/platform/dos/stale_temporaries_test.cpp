@@ -16,6 +16,7 @@
 #include "platform/dos/hooked_file_ops.h"
 #include "platform/dos/replace_file.h"
 #include "platform/dos/temp_tree.h"
+#include "platform/dos/zeb_drive.h"
 
 namespace platform::dos {
 namespace {
@@ -28,15 +29,8 @@ using Temporaries = dos_test::HookedFileOps::Temporaries;
 // Writes are cut this short, so that a save has many points to be killed at.
 constexpr std::size_t kWriteChunk = 7;
 
-class StaleTemporariesTest : public ::testing::Test {
+class StaleTemporariesTest : public ::testing::Test, protected dos_test::ZebDrive {
  protected:
-  dos_test::TempTree tree;
-  void SetUp() override { tree.mkdir("c/zeb"); }
-  Dos dos(std::shared_ptr<FileOps> ops = nullptr) const {
-    DriveTable drives;
-    drives.add('C', tree / "c");
-    return Dos(drives, 'C', "ZEB", std::nullopt, std::move(ops));
-  }
   std::vector<std::string> hidden_names(const std::string& rel) const {
     std::vector<std::string> out;
     for (const auto& e : fs::directory_iterator(tree / rel))
