@@ -19,6 +19,7 @@ namespace e2e_flow {
 using namespace std::chrono_literals;
 using e2e::asks_to_save;
 using e2e::DemoTree;
+using e2e::quit_without_saving;
 using e2e::screen_text;
 using e2e::send_esc;
 using e2e::shows;

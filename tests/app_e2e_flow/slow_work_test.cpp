@@ -49,10 +49,7 @@ TEST(SlowWork, PleaseWaitShowsWhileAProdigyFolderOfManyFilesIsSearched) {
   ASSERT_TRUE(shows(t, 10, "Auto Configuration", 20s));
   t.send("x");
   ASSERT_TRUE(shows(t, 3, "MAIN CONFIGURATION MENU"));
-  t.send("q");
-  ASSERT_TRUE(asks_to_save(t));
-  t.send("n");
-  EXPECT_EQ(t.wait_exit(), 0);
+  quit_without_saving(t);
 }
 
 TEST(SlowWork, SavingParameterFilesShowsWhileALargeTemplateIsExpanded) {

@@ -84,15 +84,7 @@ TEST(SaveOnARealFileSystem, FullDiskKeepsTheOldFilesAndTheSaveWorksOnceThereIsRo
   std::vector<std::string> warnings;
   bool asked = false;
   auto& kb = run.keyboard;
-  kb.keys({'x', 'x', 'u', 'x'});
-  // Each file is warned about in a box of its own; a second 'x' without a second box
-  // falls on the main menu, where it is no key.
-  for (int box = 0; box < 2; ++box) {
-    kb.probe([&] {
-      if (const std::string w = run.warning_text(); !w.empty()) warnings.push_back(w);
-    });
-    kb.key('x');
-  }
+  update_from_the_menu(run, warnings);
   kb.probe([&] {
     EXPECT_TRUE(kept(drive / "ZEB", "ZEB.CNF"));
     EXPECT_TRUE(kept(drive / "ZEB", "ZEBRUN.BAT"));
@@ -125,13 +117,7 @@ TEST(SaveOnARealFileSystem, ReadOnlyFolderKeepsTheOldFilesAndTheExitAsksAgain) {
   std::vector<std::string> warnings;
   bool asked = false;
   auto& kb = run.keyboard;
-  kb.keys({'x', 'x', 'u', 'x'});
-  for (int box = 0; box < 2; ++box) {
-    kb.probe([&] {
-      if (const std::string w = run.warning_text(); !w.empty()) warnings.push_back(w);
-    });
-    kb.key('x');
-  }
+  update_from_the_menu(run, warnings);
   kb.key('q');
   kb.probe([&] { asked = run.asks_to_save(); });
   kb.key('n');

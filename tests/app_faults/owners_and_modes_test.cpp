@@ -34,15 +34,8 @@ FileState state_of(const fs::path& p) {
 std::vector<std::string> update_warnings(const fs::path& drive) {
   HeadlessProgram run;
   std::vector<std::string> warnings;
-  auto& kb = run.keyboard;
-  kb.keys({'x', 'x', 'u', 'x'});
-  for (int box = 0; box < 2; ++box) {
-    kb.probe([&] {
-      if (const std::string w = run.warning_text(); !w.empty()) warnings.push_back(w);
-    });
-    kb.key('x');
-  }
-  kb.keys({'q', 'n'});
+  update_from_the_menu(run, warnings);
+  run.keyboard.keys({'q', 'n'});
   EXPECT_TRUE(run.run(in_zeb_folder(drive, nullptr)));
   return warnings;
 }

@@ -15,6 +15,7 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/dos/dos.h"
 #include "support/golden.h"
@@ -65,6 +66,19 @@ inline std::set<std::string> names_in(const fs::path& folder) {
 }
 
 inline const std::set<std::string> kFolderNames = {"ZEB.CNF", "ZEBRUN.BAT", "ZEBRUN.BXT"};
+
+// Scripts the start and an update from the main menu that collects the warning box of
+// each file it could not write, in the order they are written. Each file has a box of
+// its own; a second 'x' without a second box falls on the main menu, where it is no key.
+inline void update_from_the_menu(HeadlessProgram& run, std::vector<std::string>& warnings) {
+  run.keyboard.keys({'x', 'x', 'u', 'x'});
+  for (int box = 0; box < 2; ++box) {
+    run.then([&run, &warnings] {
+      if (const std::string w = run.warning_text(); !w.empty()) warnings.push_back(w);
+    });
+    run.keyboard.key('x');
+  }
+}
 
 // DOS for a run in C:\ZEB of drive C over `drive_c`; `ops` makes the file calls of its
 // saves (the real ones when null).

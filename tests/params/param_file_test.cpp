@@ -26,6 +26,16 @@ std::vector<std::string> slots(const ParamTable& t) {
   return out;
 }
 
+// The slots of a table written as ZEB.CNF and loaded again at the next start.
+std::vector<std::string> slots_read_back(const ParamTable& t) {
+  dos_test::ZebDrive folder;
+  folder.write("ZEB.CNF", format_param_file(t));
+  ParamTable back;
+  SavedState saved;
+  EXPECT_EQ(load_param_file(back, folder.dos(), saved), LoadOutcome::loaded);
+  return slots(back);
+}
+
 // The built-in lines with the first ones replaced.
 std::vector<std::string> builtins_with(const std::vector<std::string>& first) {
   std::vector<std::string> out = builtins();
@@ -139,12 +149,7 @@ TEST(FormatParamFile, FifteenLinesWithCrLf) {
 TEST(FormatParamFile, LoadOfTheFormattedFileGivesTheSameTable) {
   ParamTable t;
   for (std::size_t i = 0; i < kParamCount; ++i) t.set_line(i, std::string(builtin_line(i)) + std::string(i * 4, 'x'));
-  dos_test::ZebDrive folder;
-  folder.write("ZEB.CNF", format_param_file(t));
-  ParamTable back;
-  SavedState saved;
-  ASSERT_EQ(load_param_file(back, folder.dos(), saved), LoadOutcome::loaded);
-  EXPECT_EQ(slots(back), slots(t));
+  EXPECT_EQ(slots_read_back(t), slots(t));
 }
 
 TEST(SetZebPath, CurrentDriveAndDirectory) {
@@ -217,12 +222,7 @@ TEST(CutLinesToReadBack, SlotsThatWouldNotReadBackAreCutAndTheFileReadsBack) {
   EXPECT_EQ(t.line(12), "NEWFILE = A");
   EXPECT_TRUE(cut_lines_to_read_back(t).empty()) << "nothing left to cut";
 
-  dos_test::ZebDrive folder;
-  folder.write("ZEB.CNF", format_param_file(t));
-  ParamTable back;
-  SavedState saved;
-  ASSERT_EQ(load_param_file(back, folder.dos(), saved), LoadOutcome::loaded);
-  EXPECT_EQ(slots(back), slots(t));
+  EXPECT_EQ(slots_read_back(t), slots(t));
 }
 
 }  // namespace
