@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "platform/dos/dos.h"
+#include "platform/dos/zeb_drive.h"
 #include "support/golden.h"
 #include "support/headless_program.h"
 
@@ -84,7 +85,7 @@ inline void update_from_the_menu(HeadlessProgram& run, std::vector<std::string>&
 // saves (the real ones when null).
 inline platform::dos::Dos in_zeb_folder(const fs::path& drive_c,
                                         std::shared_ptr<platform::dos::FileOps> ops) {
-  return testing_support::dos_on(drive_c, "ZEB", std::nullopt, std::move(ops));
+  return dos_test::dos_on(drive_c, "ZEB", std::nullopt, std::move(ops));
 }
 
 }  // namespace app_faults

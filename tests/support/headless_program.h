@@ -50,8 +50,6 @@ inline std::string single_blanks(const std::string& text) {
   return out;
 }
 
-using dos_test::dos_on;
-
 class HeadlessProgram {
  public:
   // Runs the program on `dos` until it ends; false when the script ran out first.
@@ -125,7 +123,7 @@ struct ProgramFixture : HeadlessProgram {
   }
 
   bool run(std::optional<std::string> path = std::nullopt) {
-    return HeadlessProgram::run(dos_on(tree.root(), dos_directory(), std::move(path)));
+    return HeadlessProgram::run(dos_test::dos_on(tree.root(), dos_directory(), std::move(path)));
   }
 
   std::string file(const std::string& rel) const { return tree.read(in_dir(rel)); }
