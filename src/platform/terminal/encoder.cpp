@@ -1,8 +1,9 @@
 #include "platform/terminal/encoder.h"
 
 #include <algorithm>
-#include <map>
+#include <cstring>
 #include <string_view>
+#include <type_traits>
 
 namespace platform::terminal {
 namespace {
@@ -23,6 +24,9 @@ constexpr std::uint32_t kBlankLook = 0x80000000u;
 // A frame that changes this many cells may be cheaper after a whole-screen erase;
 // for fewer, trying it is not worth the time.
 constexpr int kClearWorthTrying = 400;
+
+// Rows are compared as bytes.
+static_assert(sizeof(Cell) == 2 && std::has_unique_object_representations_v<Cell>);
 
 constexpr std::size_t index(int r, int c) { return static_cast<std::size_t>(r * kCols + c); }
 
@@ -67,12 +71,8 @@ FrameEncoder::FrameEncoder(Capabilities caps, const GlyphTable& glyphs, ColourDe
     : caps_(std::move(caps)), depth_(depth), glyphs_(glyphs) {
   const bool mono = depth_ == ColourDepth::monochrome;
   emphasis_underlines_ = mono && caps_.bold.empty() && !caps_.underline.empty();
-  if (!mono) {
-    for (int i = 0; i < 16; ++i) {
-      foreground_[static_cast<std::size_t>(i)] = caps_.format(caps_.foreground, i);
-      background_[static_cast<std::size_t>(i)] = caps_.format(caps_.background, i);
-    }
-  }
+  reset_leaves_line_drawing_ = !caps_.leave_line_drawing.empty() &&
+                               caps_.reset_attributes.find(caps_.leave_line_drawing) != std::string::npos;
   if (!caps_.repeat.empty()) {
     // The repeat must be usable after any glyph, UTF-8 ones too: its string has to
     // be the character followed by a sequence that repeats the one before it.
@@ -80,15 +80,30 @@ FrameEncoder::FrameEncoder(Capabilities caps, const GlyphTable& glyphs, ColourDe
     can_repeat_ = sample.size() > 1 && sample[0] == 'x' && sample.find('x', 1) == std::string::npos;
   }
 
-  std::map<std::pair<std::string, bool>, std::uint8_t> glyph_ids;
-  for (int b = 0; b < 256; ++b) {
-    const Glyph& g = glyphs_[static_cast<std::size_t>(b)];
-    glyph_id_[static_cast<std::size_t>(b)] =
-        glyph_ids.try_emplace({g.text, g.line_drawing}, static_cast<std::uint8_t>(b)).first->second;
-    glyph_is_space_[static_cast<std::size_t>(b)] = g.text == " " && !g.line_drawing;
+  // Bytes that send the same text in the same character set draw alike.
+  std::array<std::uint8_t, 256> order{};
+  for (int b = 0; b < 256; ++b) order[static_cast<std::size_t>(b)] = static_cast<std::uint8_t>(b);
+  const auto glyph_key = [this](std::uint8_t b) {
+    const Glyph& g = glyphs_[b];
+    return std::make_pair(std::string_view(g.text), g.line_drawing);
+  };
+  // Sorted by text, then by byte, so the id of each group is its lowest byte.
+  std::sort(order.begin(), order.end(), [&](std::uint8_t a, std::uint8_t b) {
+    return std::make_pair(glyph_key(a), a) < std::make_pair(glyph_key(b), b);
+  });
+  for (std::size_t i = 0; i < order.size(); ++i) {
+    const std::uint8_t b = order[i];
+    const bool same_as_before = i > 0 && glyph_key(order[i - 1]) == glyph_key(b);
+    glyph_id_[b] = same_as_before ? glyph_id_[order[i - 1]] : b;
+    glyph_is_space_[b] = glyphs_[b].text == " " && !glyphs_[b].line_drawing;
   }
 
-  std::map<std::tuple<int, int, bool, bool>, int> pen_ids;
+  // Attributes whose pens are equal draw alike. A pen's colours run from -1 (the
+  // terminal's own) to 15.
+  constexpr int kColourValues = 17;
+  std::array<int, kColourValues * kColourValues * 4> pen_ids;
+  pen_ids.fill(-1);
+  int next_id = 0;
   for (int a = 0; a < 256; ++a) {
     const TerminalStyle s = style_for(static_cast<std::uint8_t>(a), depth_);
     Style& st = styles_[static_cast<std::size_t>(a)];
@@ -97,8 +112,11 @@ FrameEncoder::FrameEncoder(Capabilities caps, const GlyphTable& glyphs, ColourDe
     st.blank_allowed = !(st.pen.bold && emphasis_underlines_);
     st.shown_colour = st.pen.reverse ? (st.pen.fg < 0 ? kDefaultForeground : st.pen.fg)
                                      : (st.pen.bg < 0 ? kDefaultBackground : st.pen.bg);
-    const auto key = std::make_tuple(st.pen.fg, st.pen.bg, st.pen.bold, st.pen.reverse);
-    st.id = pen_ids.try_emplace(key, static_cast<int>(pen_ids.size())).first->second;
+    const std::size_t key =
+        static_cast<std::size_t>(((st.pen.fg + 1) * kColourValues + st.pen.bg + 1) * 4 +
+                                 (st.pen.bold ? 2 : 0) + (st.pen.reverse ? 1 : 0));
+    if (pen_ids[key] < 0) pen_ids[key] = next_id++;
+    st.id = pen_ids[key];
   }
   place(Placement{});
 }
@@ -116,11 +134,17 @@ void FrameEncoder::forget() {
   model_.cells.fill(kUnknown);
   model_.pen.reset();
   model_.cursor = CursorPos{};
+  model_.synced.fill(false);
+}
+
+// Before a reset: the normal character set, unless the reset selects it too.
+void FrameEncoder::leave_line_drawing_for_reset(const std::optional<Pen>& pen, std::string& out) const {
+  if ((!pen || pen->line_drawing) && !reset_leaves_line_drawing_) out += caps_.leave_line_drawing;
 }
 
 std::string FrameEncoder::reset_pen() {
   std::string out;
-  if (!model_.pen || model_.pen->line_drawing) out += caps_.leave_line_drawing;
+  leave_line_drawing_for_reset(model_.pen, out);
   out += caps_.reset_attributes;
   model_.pen = caps_.reset_attributes.empty() ? std::nullopt : std::optional<Pen>(Pen{});
   return out;
@@ -137,6 +161,7 @@ std::string FrameEncoder::clear_in_default_colours() {
   }
   model_.cells.fill(kBlankLook | kDefaultBackground);
   model_.cursor = CursorPos{0, 0, true, false};
+  model_.synced.fill(false);
   return out;
 }
 
@@ -159,61 +184,106 @@ bool FrameEncoder::erasable(int colour) const {
   return colour < 16 && caps_.erase_takes_background && depth_ != ColourDepth::monochrome;
 }
 
-std::string FrameEncoder::encode(const TextScreen& next) {
-  std::array<Look, kCells> want;
-  for (int r = 0; r < kRows; ++r)
-    for (int c = 0; c < kCols; ++c) want[index(r, c)] = look_of(next.at(r, c));
-
-  int changed = 0;
-  std::array<int, kShownColours> blanks{};
-  for (std::size_t i = 0; i < kCells; ++i) {
-    if (want[i] != model_.cells[i]) ++changed;
-    if (is_blank(want[i])) ++blanks[static_cast<std::size_t>(blank_colour(want[i]))];
+// The looks of row `r` of `next` into want_; true when one differs from what the
+// terminal shows.
+bool FrameEncoder::fill_want(const TextScreen& next, int r) {
+  bool differs = false;
+  for (int c = 0; c < kCols; ++c) {
+    const std::size_t i = index(r, c);
+    want_[i] = look_of(next.at(r, c));
+    differs = differs || want_[i] != model_.cells[i];
   }
-
-  if (changed < kClearWorthTrying || caps_.clear.empty()) return encode_with(model_, want, next, false, 0);
-  Model plain = model_;
-  std::string bytes = encode_with(plain, want, next, false, 0);
-  {
-    // Erasing the whole terminal also erases the margin around a centred screen,
-    // which must keep the terminal's own colours.
-    int best = -1;
-    for (int k = 0; k < kShownColours; ++k) {
-      const bool allowed = erasable(k) && (placement_.fills_terminal() || k == kDefaultBackground);
-      if (allowed && (best < 0 || blanks[static_cast<std::size_t>(k)] > blanks[static_cast<std::size_t>(best)]))
-        best = k;
-    }
-    if (best >= 0 && blanks[static_cast<std::size_t>(best)] > 0) {
-      Model cleared = model_;
-      std::string alternative = encode_with(cleared, want, next, true, best);
-      if (alternative.size() < bytes.size()) {
-        model_ = cleared;
-        return alternative;
-      }
-    }
-  }
-  model_ = plain;
-  return bytes;
+  return differs;
 }
 
-std::string FrameEncoder::encode_with(Model& m, std::array<Look, kCells> want,
-                                      const TextScreen& next, bool clear_first,
-                                      int clear_colour) {
-  std::string out;
+FrameEncoder::Part FrameEncoder::encode_part(const TextScreen& next, std::size_t budget) {
+  // Only rows that are not known to show the same cells need their looks; on a key
+  // that is two or three rows of the 25.
+  Rows rows{};
+  int changed = 0;
+  for (int r = 0; r < kRows; ++r) {
+    const std::size_t first = index(r, 0);
+    rows[static_cast<std::size_t>(r)] =
+        !model_.synced[static_cast<std::size_t>(r)] ||
+        std::memcmp(&next.at(r, 0), &model_.shown[first], sizeof(Cell) * kCols) != 0;
+    if (!rows[static_cast<std::size_t>(r)] || !fill_want(next, r)) continue;
+    for (int c = 0; c < kCols; ++c) changed += want_[first + static_cast<std::size_t>(c)] != model_.cells[first + static_cast<std::size_t>(c)];
+  }
+
+  if (changed < kClearWorthTrying || caps_.clear.empty())
+    return encode_with(model_, rows, next, false, 0, budget);
+
+  // A frame that changes much may cost less after a whole-screen erase in the colour
+  // most of its blanks show: both are tried on the whole frame.
+  Rows all;
+  all.fill(true);
+  std::array<int, kShownColours> blanks{};
+  for (int r = 0; r < kRows; ++r) {
+    if (!rows[static_cast<std::size_t>(r)]) fill_want(next, r);
+    for (int c = 0; c < kCols; ++c) {
+      const Look look = want_[index(r, c)];
+      if (is_blank(look)) ++blanks[static_cast<std::size_t>(blank_colour(look))];
+    }
+  }
+  int best = -1;
+  for (int k = 0; k < kShownColours; ++k) {
+    // Erasing the whole terminal also erases the margin around a centred screen,
+    // which must keep the terminal's own colours.
+    const bool allowed = erasable(k) && (placement_.fills_terminal() || k == kDefaultBackground);
+    if (allowed && (best < 0 || blanks[static_cast<std::size_t>(k)] > blanks[static_cast<std::size_t>(best)]))
+      best = k;
+  }
+  Model plain = model_;
+  Part bytes = encode_with(plain, all, next, false, 0, kWholeFrame);
+  bool clear_first = false;
+  Model cleared = model_;
+  if (best >= 0 && blanks[static_cast<std::size_t>(best)] > 0) {
+    const Part alternative = encode_with(cleared, all, next, true, best, kWholeFrame);
+    if (alternative.bytes.size() < bytes.bytes.size()) {
+      clear_first = true;
+      bytes = alternative;
+    }
+  }
+  if (budget == kWholeFrame) {
+    model_ = clear_first ? cleared : plain;
+    return bytes;
+  }
+  return encode_with(model_, all, next, clear_first, best, budget);
+}
+
+FrameEncoder::Part FrameEncoder::encode_with(Model& m, const Rows& rows, const TextScreen& next,
+                                             bool clear_first, int clear_colour, std::size_t budget) {
+  Part part;
+  std::string& out = part.bytes;
   if (clear_first) {
     set_pen(m, out, blank_pen(m.pen, clear_colour));
     out += caps_.clear;
     m.cells.fill(kBlankLook | static_cast<Look>(clear_colour));
     m.cursor = CursorPos{0, 0, true, false};
+    m.synced.fill(false);
   }
   // Writing the terminal's bottom-right cell would scroll it: that cell is left as
   // it is.
-  if (last_cell_scrolls_) want[kCells - 1] = m.cells[kCells - 1];
-  for (int r = 0; r < kRows; ++r) encode_row(m, out, r, want, next);
+  const Look last_wanted = want_[kCells - 1];
+  if (last_cell_scrolls_) want_[kCells - 1] = m.cells[kCells - 1];
+  for (int r = 0; r < kRows; ++r) {
+    const auto row = static_cast<std::size_t>(r);
+    if (!rows[row]) continue;
+    if (!out.empty() && out.size() >= budget) {
+      part.complete = false;
+      break;
+    }
+    encode_row(m, out, r, want_, next);
+    std::copy(&next.at(r, 0), &next.at(r, 0) + kCols, &m.shown[index(r, 0)]);
+    // A bottom-right cell left as it was keeps its row from counting as shown.
+    m.synced[row] = r < kRows - 1 || m.cells[kCells - 1] == last_wanted;
+  }
+  want_[kCells - 1] = last_wanted;
+  if (!part.complete) return part;
   const int row = std::clamp(next.cursor.row, 0, kRows - 1);
   const int col = std::clamp(next.cursor.col, 0, kCols - 1);
   move_to(m, out, placement_.top + row, placement_.left + col, false);
-  return out;
+  return part;
 }
 
 void FrameEncoder::encode_row(Model& m, std::string& out, int r,
@@ -422,13 +492,13 @@ void FrameEncoder::set_pen(Model& m, std::string& out, const Pen& target) {
                      (m.pen->reverse && !target.reverse) || (target.fg < 0 && m.pen->fg >= 0) ||
                      (target.bg < 0 && m.pen->bg >= 0);
   if (reset) {
-    if (!m.pen || m.pen->line_drawing) out += caps_.leave_line_drawing;
+    leave_line_drawing_for_reset(m.pen, out);
     change += caps_.reset_attributes;
     m.pen = Pen{};
   }
   Pen& p = *m.pen;
-  if (target.fg >= 0 && p.fg != target.fg) change += foreground_[static_cast<std::size_t>(target.fg & 15)];
-  if (target.bg >= 0 && p.bg != target.bg) change += background_[static_cast<std::size_t>(target.bg & 15)];
+  if (target.fg >= 0 && p.fg != target.fg) change += counted(foreground_, caps_.foreground, target.fg & 15);
+  if (target.bg >= 0 && p.bg != target.bg) change += counted(background_, caps_.background, target.bg & 15);
   if (target.bold && !p.bold) change += emphasis_underlines_ ? caps_.underline : caps_.bold;
   if (target.reverse && !p.reverse) change += caps_.reverse;
   out += merge_attribute_changes(change);
