@@ -88,31 +88,38 @@ std::optional<Dos> Dos::from_host(const char* drives_setting, const fs::path& cw
     return std::nullopt;
   }
 
-  std::optional<std::string> dos_path;
-  if (host_path != nullptr) {
-    std::string joined;
-    std::string_view rest(host_path);
-    while (true) {
-      const std::size_t colon = rest.find(':');
-      const std::string_view element = rest.substr(0, colon);
-      // Relative host folders depend on the host's working directory, which DOS
-      // programs do not share: they are left out like folders on no drive.
-      if (!element.empty() && element.front() == '/') {
-        fs::path folder = fs::weakly_canonical(fs::path(element), ec);
-        if (ec) folder = fs::path(element);
-        if (std::optional<std::string> d = dos_path_of(drives, folder)) {
-          if (!joined.empty()) joined += ';';
-          joined += *d;
-        }
-      }
-      if (colon == std::string_view::npos) break;
-      rest.remove_prefix(colon + 1);
-    }
-    // DOS has no empty PATH: setting it to nothing removes it.
-    if (!joined.empty()) dos_path = std::move(joined);
-  }
+  Dos dos(std::move(drives), (*current)[0], current->substr(3), std::nullopt);
+  // Made on first use: it looks at every folder on the PATH, which only the discovery
+  // needs, after the first screen.
+  if (host_path != nullptr) dos.host_path_ = host_path;
+  return dos;
+}
 
-  return Dos(std::move(drives), (*current)[0], current->substr(3), std::move(dos_path));
+const std::optional<std::string>& Dos::path_variable() const {
+  if (!host_path_) return path_;
+  std::string joined;
+  std::string_view rest(*host_path_);
+  std::error_code ec;
+  while (true) {
+    const std::size_t colon = rest.find(':');
+    const std::string_view element = rest.substr(0, colon);
+    // Relative host folders depend on the host's working directory, which DOS
+    // programs do not share: they are left out like folders on no drive.
+    if (!element.empty() && element.front() == '/') {
+      fs::path folder = fs::weakly_canonical(fs::path(element), ec);
+      if (ec) folder = fs::path(element);
+      if (std::optional<std::string> d = dos_path_of(drives_, folder)) {
+        if (!joined.empty()) joined += ';';
+        joined += *d;
+      }
+    }
+    if (colon == std::string_view::npos) break;
+    rest.remove_prefix(colon + 1);
+  }
+  // DOS has no empty PATH: setting it to nothing removes it.
+  if (!joined.empty()) path_ = std::move(joined);
+  host_path_.reset();
+  return path_;
 }
 
 std::string Dos::current_directory(char drive) const {

@@ -39,7 +39,7 @@ class Dos {
   // Current directory of a drive, without drive and leading backslash; "" at the root.
   // Only the current drive has one other than the root.
   std::string current_directory(char drive) const;
-  const std::optional<std::string>& path_variable() const { return path_; }
+  const std::optional<std::string>& path_variable() const;
 
   // The host path for a DOS path: absolute ("C:\X\Y"), drive-relative ("D:X"),
   // rooted ("\X") or relative ("X"), "." and ".." handled, never above the drive's
@@ -66,7 +66,9 @@ class Dos {
   DriveTable drives_;
   char current_drive_;
   std::string current_dir_;
-  std::optional<std::string> path_;
+  // From the host PATH, still to be translated (from_host), until the first use.
+  mutable std::optional<std::string> host_path_;
+  mutable std::optional<std::string> path_;
   std::shared_ptr<FileOps> ops_;
 };
 

@@ -80,22 +80,27 @@ FrameEncoder::FrameEncoder(Capabilities caps, const GlyphTable& glyphs, ColourDe
     can_repeat_ = sample.size() > 1 && sample[0] == 'x' && sample.find('x', 1) == std::string::npos;
   }
 
-  // Bytes that send the same text in the same character set draw alike.
-  std::array<std::uint8_t, 256> order{};
-  for (int b = 0; b < 256; ++b) order[static_cast<std::size_t>(b)] = static_cast<std::uint8_t>(b);
-  const auto glyph_key = [this](std::uint8_t b) {
-    const Glyph& g = glyphs_[b];
-    return std::make_pair(std::string_view(g.text), g.line_drawing);
-  };
-  // Sorted by text, then by byte, so the id of each group is its lowest byte.
-  std::sort(order.begin(), order.end(), [&](std::uint8_t a, std::uint8_t b) {
-    return std::make_pair(glyph_key(a), a) < std::make_pair(glyph_key(b), b);
-  });
-  for (std::size_t i = 0; i < order.size(); ++i) {
-    const std::uint8_t b = order[i];
-    const bool same_as_before = i > 0 && glyph_key(order[i - 1]) == glyph_key(b);
-    glyph_id_[b] = same_as_before ? glyph_id_[order[i - 1]] : b;
-    glyph_is_space_[b] = glyphs_[b].text == " " && !glyphs_[b].line_drawing;
+  // Bytes that send the same text in the same character set draw alike. Each glyph's
+  // text and set packed into a number (a text too long for that keeps a number of its
+  // own), sorted with the byte, so the id of each group is its lowest byte.
+  std::array<std::pair<std::uint64_t, std::uint8_t>, 256> keys{};
+  for (int b = 0; b < 256; ++b) {
+    const Glyph& g = glyphs_[static_cast<std::size_t>(b)];
+    std::uint64_t key = 0;
+    if (g.text.size() <= 6) {
+      for (std::size_t i = 0; i < g.text.size(); ++i)
+        key |= static_cast<std::uint64_t>(static_cast<unsigned char>(g.text[i])) << (8 * i);
+      key |= static_cast<std::uint64_t>(g.text.size()) << 48 | (g.line_drawing ? 1ull << 52 : 0);
+    } else {
+      key = 1ull << 56 | static_cast<std::uint64_t>(b);
+    }
+    keys[static_cast<std::size_t>(b)] = {key, static_cast<std::uint8_t>(b)};
+    glyph_is_space_[static_cast<std::size_t>(b)] = g.text == " " && !g.line_drawing;
+  }
+  std::sort(keys.begin(), keys.end());
+  for (std::size_t i = 0; i < keys.size(); ++i) {
+    const bool same_as_before = i > 0 && keys[i - 1].first == keys[i].first;
+    glyph_id_[keys[i].second] = same_as_before ? glyph_id_[keys[i - 1].second] : keys[i].second;
   }
 
   // Attributes whose pens are equal draw alike. A pen's colours run from -1 (the
@@ -131,10 +136,10 @@ void FrameEncoder::place(Placement placement) {
 }
 
 void FrameEncoder::forget() {
-  model_.cells.fill(kUnknown);
-  model_.pen.reset();
-  model_.cursor = CursorPos{};
-  model_.synced.fill(false);
+  model_->cells.fill(kUnknown);
+  model_->pen.reset();
+  model_->cursor = CursorPos{};
+  model_->synced.fill(false);
 }
 
 // Before a reset: the normal character set, unless the reset selects it too.
@@ -144,9 +149,9 @@ void FrameEncoder::leave_line_drawing_for_reset(const std::optional<Pen>& pen, s
 
 std::string FrameEncoder::reset_pen() {
   std::string out;
-  leave_line_drawing_for_reset(model_.pen, out);
+  leave_line_drawing_for_reset(model_->pen, out);
   out += caps_.reset_attributes;
-  model_.pen = caps_.reset_attributes.empty() ? std::nullopt : std::optional<Pen>(Pen{});
+  model_->pen = caps_.reset_attributes.empty() ? std::nullopt : std::optional<Pen>(Pen{});
   return out;
 }
 
@@ -159,9 +164,9 @@ std::string FrameEncoder::clear_in_default_colours() {
     out += move_string(0, 0);
     out += caps_.erase_below;
   }
-  model_.cells.fill(kBlankLook | kDefaultBackground);
-  model_.cursor = CursorPos{0, 0, true, false};
-  model_.synced.fill(false);
+  model_->cells.fill(kBlankLook | kDefaultBackground);
+  model_->cursor = CursorPos{0, 0, true, false};
+  model_->synced.fill(false);
   return out;
 }
 
@@ -190,8 +195,8 @@ bool FrameEncoder::fill_want(const TextScreen& next, int r) {
   bool differs = false;
   for (int c = 0; c < kCols; ++c) {
     const std::size_t i = index(r, c);
-    want_[i] = look_of(next.at(r, c));
-    differs = differs || want_[i] != model_.cells[i];
+    (*want_)[i] = look_of(next.at(r, c));
+    differs = differs || (*want_)[i] != model_->cells[i];
   }
   return differs;
 }
@@ -204,14 +209,19 @@ FrameEncoder::Part FrameEncoder::encode_part(const TextScreen& next, std::size_t
   for (int r = 0; r < kRows; ++r) {
     const std::size_t first = index(r, 0);
     rows[static_cast<std::size_t>(r)] =
-        !model_.synced[static_cast<std::size_t>(r)] ||
-        std::memcmp(&next.at(r, 0), &model_.shown[first], sizeof(Cell) * kCols) != 0;
+        !model_->synced[static_cast<std::size_t>(r)] ||
+        std::memcmp(&next.at(r, 0), &model_->shown[first], sizeof(Cell) * kCols) != 0;
     if (!rows[static_cast<std::size_t>(r)] || !fill_want(next, r)) continue;
-    for (int c = 0; c < kCols; ++c) changed += want_[first + static_cast<std::size_t>(c)] != model_.cells[first + static_cast<std::size_t>(c)];
+    for (int c = 0; c < kCols; ++c) changed += (*want_)[first + static_cast<std::size_t>(c)] != model_->cells[first + static_cast<std::size_t>(c)];
   }
 
   if (changed < kClearWorthTrying || caps_.clear.empty())
-    return encode_with(model_, rows, next, false, 0, budget);
+    return encode_with(*model_, rows, next, false, 0, budget);
+  // Where nothing on the terminal is known every cell has to be sent, so the erase,
+  // which leaves the most frequent blanks already drawn, is taken without trying
+  // both.
+  const bool nothing_known =
+      std::all_of(model_->cells.begin(), model_->cells.end(), [](Look l) { return l == kUnknown; });
 
   // A frame that changes much may cost less after a whole-screen erase in the colour
   // most of its blanks show: both are tried on the whole frame.
@@ -221,7 +231,7 @@ FrameEncoder::Part FrameEncoder::encode_part(const TextScreen& next, std::size_t
   for (int r = 0; r < kRows; ++r) {
     if (!rows[static_cast<std::size_t>(r)]) fill_want(next, r);
     for (int c = 0; c < kCols; ++c) {
-      const Look look = want_[index(r, c)];
+      const Look look = (*want_)[index(r, c)];
       if (is_blank(look)) ++blanks[static_cast<std::size_t>(blank_colour(look))];
     }
   }
@@ -233,11 +243,13 @@ FrameEncoder::Part FrameEncoder::encode_part(const TextScreen& next, std::size_t
     if (allowed && (best < 0 || blanks[static_cast<std::size_t>(k)] > blanks[static_cast<std::size_t>(best)]))
       best = k;
   }
-  Model plain = model_;
+  const bool can_clear = best >= 0 && blanks[static_cast<std::size_t>(best)] > 0;
+  if (can_clear && nothing_known) return encode_with(*model_, all, next, true, best, budget);
+  Model plain = *model_;
   Part bytes = encode_with(plain, all, next, false, 0, kWholeFrame);
   bool clear_first = false;
-  Model cleared = model_;
-  if (best >= 0 && blanks[static_cast<std::size_t>(best)] > 0) {
+  Model cleared = *model_;
+  if (can_clear) {
     const Part alternative = encode_with(cleared, all, next, true, best, kWholeFrame);
     if (alternative.bytes.size() < bytes.bytes.size()) {
       clear_first = true;
@@ -245,10 +257,10 @@ FrameEncoder::Part FrameEncoder::encode_part(const TextScreen& next, std::size_t
     }
   }
   if (budget == kWholeFrame) {
-    model_ = clear_first ? cleared : plain;
+    *model_ = clear_first ? cleared : plain;
     return bytes;
   }
-  return encode_with(model_, all, next, clear_first, best, budget);
+  return encode_with(*model_, all, next, clear_first, best, budget);
 }
 
 FrameEncoder::Part FrameEncoder::encode_with(Model& m, const Rows& rows, const TextScreen& next,
@@ -264,8 +276,8 @@ FrameEncoder::Part FrameEncoder::encode_with(Model& m, const Rows& rows, const T
   }
   // Writing the terminal's bottom-right cell would scroll it: that cell is left as
   // it is.
-  const Look last_wanted = want_[kCells - 1];
-  if (last_cell_scrolls_) want_[kCells - 1] = m.cells[kCells - 1];
+  const Look last_wanted = (*want_)[kCells - 1];
+  if (last_cell_scrolls_) (*want_)[kCells - 1] = m.cells[kCells - 1];
   for (int r = 0; r < kRows; ++r) {
     const auto row = static_cast<std::size_t>(r);
     if (!rows[row]) continue;
@@ -273,12 +285,12 @@ FrameEncoder::Part FrameEncoder::encode_with(Model& m, const Rows& rows, const T
       part.complete = false;
       break;
     }
-    encode_row(m, out, r, want_, next);
+    encode_row(m, out, r, *want_, next);
     std::copy(&next.at(r, 0), &next.at(r, 0) + kCols, &m.shown[index(r, 0)]);
     // A bottom-right cell left as it was keeps its row from counting as shown.
     m.synced[row] = r < kRows - 1 || m.cells[kCells - 1] == last_wanted;
   }
-  want_[kCells - 1] = last_wanted;
+  (*want_)[kCells - 1] = last_wanted;
   if (!part.complete) return part;
   const int row = std::clamp(next.cursor.row, 0, kRows - 1);
   const int col = std::clamp(next.cursor.col, 0, kCols - 1);
@@ -347,7 +359,7 @@ void FrameEncoder::encode_row(Model& m, std::string& out, int r,
       std::size_t rewrite = 0;
       for (int x = c; x < d && rewrite != std::string::npos; ++x) {
         const Cell& cell = next.at(r, x);
-        if (!m.pen || !pen_draws(*m.pen, cell)) {
+        if (!m.pen || !pen_draws(*m.pen, cell, want[index(r, x)])) {
           rewrite = std::string::npos;
           break;
         }
@@ -423,18 +435,23 @@ int FrameEncoder::emit_run(Model& m, std::string& out, int r, int c, int end,
 
 void FrameEncoder::write_cell(Model& m, std::string& out, int r, int c, const TextScreen& next) {
   const Cell& cell = next.at(r, c);
-  if (!m.pen || !pen_draws(*m.pen, cell)) {
-    Pen pen = pen_for(m.pen ? *m.pen : Pen{}, cell);
+  const Look look = look_of(cell);
+  const bool blank = is_blank(look);
+  if (!m.pen || !pen_draws(*m.pen, cell, look)) {
+    Pen pen = pen_for(m.pen ? *m.pen : Pen{}, cell, look);
     // A blank takes the pen of the glyph after it where that pen draws it too: one
     // attribute change instead of two.
-    if (c + 1 < kCols && is_blank(look_of(cell))) {
-      const Pen following = pen_for(pen, next.at(r, c + 1));
-      if (pen_draws(following, cell)) pen = following;
+    if (c + 1 < kCols && blank) {
+      const Cell& after = next.at(r, c + 1);
+      const Pen following = pen_for(pen, after, look_of(after));
+      if (pen_draws(following, cell, look)) pen = following;
     }
     set_pen(m, out, pen);
   }
-  const Look look = look_of(cell);
-  out += is_blank(look) ? std::string_view(" ") : std::string_view(glyphs_[cell.ch].text);
+  if (blank)
+    out += ' ';
+  else
+    out += glyphs_[cell.ch].text;
   mark(m, r, c, look);
   wrote_at(m, placement_.top + r, placement_.left + c);
 }
@@ -447,8 +464,7 @@ void FrameEncoder::wrote_at(Model& m, int trow, int tcol) const {
   }
 }
 
-bool FrameEncoder::pen_draws(const Pen& pen, const Cell& cell) const {
-  const Look look = look_of(cell);
+bool FrameEncoder::pen_draws(const Pen& pen, const Cell& cell, Look look) const {
   if (is_blank(look)) {
     if (pen.bold && emphasis_underlines_) return false;
     const int shown = pen.reverse ? (pen.fg < 0 ? kDefaultForeground : pen.fg)
@@ -460,8 +476,7 @@ bool FrameEncoder::pen_draws(const Pen& pen, const Cell& cell) const {
   return pen == want;
 }
 
-FrameEncoder::Pen FrameEncoder::pen_for(const Pen& current, const Cell& cell) const {
-  const Look look = look_of(cell);
+FrameEncoder::Pen FrameEncoder::pen_for(const Pen& current, const Cell& cell, Look look) const {
   if (is_blank(look)) return blank_pen(current, blank_colour(look));
   Pen want = styles_[cell.attr].pen;
   want.line_drawing = glyphs_[cell.ch].line_drawing;

@@ -13,6 +13,7 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <unordered_map>
@@ -114,8 +115,9 @@ class FrameEncoder {
                const std::array<Look, 2000>& want, const TextScreen& next);
   void write_cell(Model& m, std::string& out, int r, int c, const TextScreen& next);
   void wrote_at(Model& m, int trow, int tcol) const;
-  bool pen_draws(const Pen& pen, const Cell& cell) const;
-  Pen pen_for(const Pen& current, const Cell& cell) const;
+  // `look` is the cell's look_of().
+  bool pen_draws(const Pen& pen, const Cell& cell, Look look) const;
+  Pen pen_for(const Pen& current, const Cell& cell, Look look) const;
   Pen blank_pen(const std::optional<Pen>& current, int colour) const;
   void set_pen(Model& m, std::string& out, const Pen& target);
   void move_to(Model& m, std::string& out, int trow, int tcol, bool write_follows);
@@ -140,10 +142,12 @@ class FrameEncoder {
   bool reset_leaves_line_drawing_ = false;  // sgr0 also selects the normal character set
   Placement placement_;
   bool last_cell_scrolls_ = false;
-  Model model_;
+  // On the heap, so that moving the encoder into place does not copy them.
+  std::unique_ptr<Model> model_ = std::make_unique<Model>();
   // What each cell of the frame being encoded looks like; filled for the rows that
   // need it.
-  std::array<Look, TextScreen::kRows * TextScreen::kCols> want_{};
+  std::unique_ptr<std::array<Look, TextScreen::kRows * TextScreen::kCols>> want_ =
+      std::make_unique<std::array<Look, TextScreen::kRows * TextScreen::kCols>>();
   Cache right_, left_, up_, down_, column_, row_, erase_, repeat_, foreground_, background_;
   std::unordered_map<int, std::string> moves_;
 };

@@ -8,6 +8,7 @@
 #include <array>
 #include <cerrno>
 #include <csignal>
+#include <utility>
 
 namespace platform::terminal {
 
@@ -21,11 +22,12 @@ void KeyInput::decode_ready() {
   }
 }
 
-bool KeyInput::take_available() {
+bool KeyInput::take_available(bool readable) {
   if (ended_) return false;
-  std::array<char, 1024> buffer{};
+  std::array<char, 1024> buffer;
   pollfd in = {fd_, POLLIN, 0};
-  while (::poll(&in, 1, 0) > 0 && (in.revents & (POLLIN | POLLHUP | POLLERR | POLLNVAL))) {
+  while (std::exchange(readable, false) ||
+         (::poll(&in, 1, 0) > 0 && (in.revents & (POLLIN | POLLHUP | POLLERR | POLLNVAL)))) {
     const ssize_t n = ::read(fd_, buffer.data(), buffer.size());
     if (n > 0) {
       decoder_.feed(std::string_view(buffer.data(), static_cast<std::size_t>(n)), Clock::now());

@@ -33,8 +33,9 @@ class KeyInput {
   std::vector<int> take_signals() { return signals_.take(); }
 
   // Reads what input there is without waiting and queues the keys it completes.
-  // False when input has ended.
-  bool take_available();
+  // False when input has ended. `readable`: a wait has just said that input is there,
+  // so the first read needs no look first.
+  bool take_available(bool readable = false);
   std::optional<Key> next();
   bool empty() const { return queue_.empty(); }
   bool holds(KeyCode code) const;

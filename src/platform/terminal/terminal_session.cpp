@@ -48,6 +48,9 @@ constexpr int kBlinkingUnderline = 3;
 // last frame, so that a newer one can follow.
 constexpr std::chrono::milliseconds kLongestDrainWait{50};
 
+// On a slow line a frame goes out in parts of what the line carries in this time.
+constexpr std::chrono::milliseconds kPartTime{20};
+
 bool is_ending(int signo) {
   return signo == SIGINT || signo == SIGTERM || signo == SIGHUP || signo == SIGQUIT;
 }
@@ -86,18 +89,19 @@ struct TerminalSession::State {
   State(TerminalHandover::Settings handover_settings, FrameEncoder encoder, CursorStrings cursor,
         std::string bell, DecoderSettings decoder, int baud_rate, ColourDepth colour_depth,
         bool clear_when_leaving)
-      : handover(out, std::move(handover_settings)),
-        presenter(out, std::move(encoder), std::move(cursor), std::move(bell)),
+      : out(STDOUT_FILENO, baud_rate),
+        handover(out, std::move(handover_settings)),
+        presenter(out, std::move(encoder), std::move(cursor), std::move(bell),
+                  out.slow() ? std::max<std::size_t>(out.carried_in(kPartTime), 1)
+                             : FrameEncoder::kWholeFrame),
         input(STDIN_FILENO, decoder, [this](KeyInput::Key& k) { return admit(k); }),
-        baud(baud_rate),
         depth(colour_depth),
         clear_on_leave(clear_when_leaving) {}
 
-  TerminalOutput out{STDOUT_FILENO};
+  TerminalOutput out;
   TerminalHandover handover;
   Presenter presenter;
   KeyInput input;
-  int baud;
   ColourDepth depth;
   bool clear_on_leave;
   bool input_ended = false;
@@ -223,8 +227,7 @@ KeyCode TerminalSession::read_key() {
         s.write_frame();
       } else {
         // Wait for the terminal to take what it has, unless a key comes first.
-        const auto ms = static_cast<long>(queued) * 10 * 1000 / std::max(s.baud, 1);
-        timeout = std::clamp(std::chrono::milliseconds(ms), std::chrono::milliseconds(1),
+        timeout = std::clamp(s.out.time_to_send(queued), std::chrono::milliseconds(1),
                              kLongestDrainWait);
       }
     }
@@ -233,7 +236,7 @@ KeyCode TerminalSession::read_key() {
         s.handle_signals();
         break;
       case KeyInput::Woke::input:
-        if (!s.input.take_available()) s.input_ended = true;
+        if (!s.input.take_available(true)) s.input_ended = true;
         break;
       case KeyInput::Woke::timeout:
         break;
