@@ -223,13 +223,12 @@ KeyCode TerminalSession::read_key() {
     if (s.input_ended || s.out.gone()) throw InputEnded{0};
     std::optional<std::chrono::milliseconds> timeout;
     if (s.presenter.pending()) {
-      if (const std::size_t queued = s.out.queued(); queued == 0) {
-        s.write_frame();
-      } else {
-        // Wait for the terminal to take what it has, unless a key comes first.
-        timeout = std::clamp(s.out.time_to_send(queued), std::chrono::milliseconds(1),
+      if (s.out.queued() == 0) s.write_frame();
+      // The rest follows once the terminal has taken what it has, unless a key comes
+      // first.
+      if (s.presenter.pending())
+        timeout = std::clamp(s.out.time_to_send(s.out.queued()), std::chrono::milliseconds(1),
                              kLongestDrainWait);
-      }
     }
     switch (s.input.wait(timeout)) {
       case KeyInput::Woke::signal:
