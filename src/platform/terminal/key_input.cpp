@@ -16,10 +16,20 @@ KeyInput::KeyInput(int fd, DecoderSettings settings, Admit admit)
     : fd_(fd), decoder_(settings), admit_(std::move(admit)) {}
 
 void KeyInput::decode_ready() {
-  while (const std::optional<KeyCode> code = decoder_.next_key(Clock::now())) {
+  const Clock::time_point now = Clock::now();
+  while (const std::optional<KeyCode> code = decoder_.next_key(now)) {
     Key key{*code, *code == key::kMouse ? decoder_.mouse() : MouseEvent{}};
-    if (admit_(key)) queue_.push_back(key);
+    if (!admit_(key)) continue;
+    queue_.push_back(key);
+    gap_before_last_ = now - last_key_;
+    last_key_ = now;
   }
+}
+
+std::optional<Clock::duration> KeyInput::run_of_keys(Clock::duration gap) const {
+  const Clock::duration since = Clock::now() - last_key_;
+  if (gap_before_last_ >= gap || since >= gap) return std::nullopt;
+  return gap - since;
 }
 
 bool KeyInput::take_available(bool readable) {

@@ -45,6 +45,11 @@ class KeyInput {
   // Drops queued keys that `keep` refuses.
   void filter(const std::function<bool(const Key&)>& keep);
 
+  // While keys come in a quick run (each less than `gap` after the one before, the
+  // last less than `gap` ago, as key repeat sends them): how long until the run has
+  // paused for `gap`. Nothing otherwise.
+  std::optional<Clock::duration> run_of_keys(Clock::duration gap) const;
+
   enum class Woke { input, signal, timeout };
   // Waits for input, a signal, or `timeout` (none: as long as it takes), and no
   // longer than an unfinished sequence may wait for the rest of its bytes.
@@ -63,6 +68,8 @@ class KeyInput {
   SignalPipe signals_;
   std::deque<Key> queue_;
   bool ended_ = false;
+  Clock::time_point last_key_{};
+  Clock::duration gap_before_last_ = Clock::duration::max();
 };
 
 }  // namespace platform::terminal

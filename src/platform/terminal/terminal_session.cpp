@@ -51,6 +51,11 @@ constexpr std::chrono::milliseconds kLongestDrainWait{50};
 // On a slow line a frame goes out in parts of what the line carries in this time.
 constexpr std::chrono::milliseconds kPartTime{20};
 
+// On a slow line, keys that come less than this apart (key repeat sends one every
+// 40 ms) make a run, and the frame waits until the run pauses: only the last key's
+// frame is worth the line's time.
+constexpr std::chrono::milliseconds kKeyRun{60};
+
 bool is_ending(int signo) {
   return signo == SIGINT || signo == SIGTERM || signo == SIGHUP || signo == SIGQUIT;
 }
@@ -109,6 +114,7 @@ struct TerminalSession::State {
   MouseEvent mouse;
 
   bool admit(KeyInput::Key& key) const;
+  std::optional<std::chrono::milliseconds> hold_for_keys() const;
   void resize_to_terminal();
   void write_frame();
   std::optional<KeyCode> next_key();
@@ -208,7 +214,7 @@ void TerminalSession::present(const TextScreen& screen) {
   s.input.take_available();
   // A key already waiting would make this frame stale at once, and a terminal still
   // busy with the last frame would only fall further behind.
-  if (!s.input.empty() || s.out.queued() > 0) return;
+  if (!s.input.empty() || s.out.queued() > 0 || s.hold_for_keys()) return;
   s.write_frame();
 }
 
@@ -223,12 +229,14 @@ KeyCode TerminalSession::read_key() {
     if (s.input_ended || s.out.gone()) throw InputEnded{0};
     std::optional<std::chrono::milliseconds> timeout;
     if (s.presenter.pending()) {
-      if (s.out.queued() == 0) s.write_frame();
+      const std::optional<std::chrono::milliseconds> hold = s.hold_for_keys();
+      if (!hold && s.out.queued() == 0) s.write_frame();
       // The rest follows once the terminal has taken what it has, unless a key comes
       // first.
       if (s.presenter.pending())
-        timeout = std::clamp(s.out.time_to_send(s.out.queued()), std::chrono::milliseconds(1),
-                             kLongestDrainWait);
+        timeout = hold ? *hold
+                       : std::clamp(s.out.time_to_send(s.out.queued()), std::chrono::milliseconds(1),
+                                    kLongestDrainWait);
     }
     switch (s.input.wait(timeout)) {
       case KeyInput::Woke::signal:
@@ -258,7 +266,8 @@ bool TerminalSession::interrupt_pending() {
   if (s.input.wait(std::chrono::milliseconds(0)) == KeyInput::Woke::signal) s.handle_signals();
   if (!s.input.take_available()) throw InputEnded{0};
   // Work that runs long shows its latest frame as soon as the terminal can take it.
-  if (s.presenter.pending() && s.input.empty() && s.out.queued() == 0) s.write_frame();
+  if (s.presenter.pending() && s.input.empty() && s.out.queued() == 0 && !s.hold_for_keys())
+    s.write_frame();
   return s.input.holds(key::kCtrlC);
 }
 
@@ -274,6 +283,13 @@ bool TerminalSession::State::admit(KeyInput::Key& key) const {
     key.mouse = *on_screen;
   }
   return true;
+}
+
+std::optional<std::chrono::milliseconds> TerminalSession::State::hold_for_keys() const {
+  if (!out.slow()) return std::nullopt;
+  const std::optional<Clock::duration> left = input.run_of_keys(kKeyRun);
+  if (!left) return std::nullopt;
+  return std::max(std::chrono::ceil<std::chrono::milliseconds>(*left), std::chrono::milliseconds(1));
 }
 
 void TerminalSession::State::resize_to_terminal() {
