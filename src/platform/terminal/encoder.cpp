@@ -67,8 +67,8 @@ std::string merge_attribute_changes(std::string_view bytes) {
   return out;
 }
 
-FrameEncoder::FrameEncoder(Capabilities caps, const GlyphTable& glyphs, ColourDepth depth)
-    : caps_(std::move(caps)), depth_(depth), glyphs_(glyphs) {
+FrameEncoder::FrameEncoder(Capabilities caps, GlyphTable glyphs, ColourDepth depth)
+    : caps_(std::move(caps)), depth_(depth), glyphs_(std::move(glyphs)) {
   const bool mono = depth_ == ColourDepth::monochrome;
   emphasis_underlines_ = mono && caps_.bold.empty() && !caps_.underline.empty();
   reset_leaves_line_drawing_ = !caps_.leave_line_drawing.empty() &&
@@ -245,19 +245,19 @@ FrameEncoder::Part FrameEncoder::encode_part(const TextScreen& next, std::size_t
   }
   const bool can_clear = best >= 0 && blanks[static_cast<std::size_t>(best)] > 0;
   if (can_clear && nothing_known) return encode_with(*model_, all, next, true, best, budget);
-  Model plain = *model_;
-  Part bytes = encode_with(plain, all, next, false, 0, kWholeFrame);
+  auto plain = std::make_unique<Model>(*model_);
+  Part bytes = encode_with(*plain, all, next, false, 0, kWholeFrame);
   bool clear_first = false;
-  Model cleared = *model_;
+  auto cleared = std::make_unique<Model>(*model_);
   if (can_clear) {
-    const Part alternative = encode_with(cleared, all, next, true, best, kWholeFrame);
+    const Part alternative = encode_with(*cleared, all, next, true, best, kWholeFrame);
     if (alternative.bytes.size() < bytes.bytes.size()) {
       clear_first = true;
       bytes = alternative;
     }
   }
   if (budget == kWholeFrame) {
-    *model_ = clear_first ? cleared : plain;
+    model_ = clear_first ? std::move(cleared) : std::move(plain);
     return bytes;
   }
   return encode_with(*model_, all, next, clear_first, best, budget);

@@ -29,7 +29,7 @@ namespace platform::terminal {
 
 class FrameEncoder {
  public:
-  FrameEncoder(Capabilities caps, const GlyphTable& glyphs, ColourDepth depth);
+  FrameEncoder(Capabilities caps, GlyphTable glyphs, ColourDepth depth);
 
   // The terminal's size and where the screen stands in it. What the terminal shows
   // becomes unknown.
