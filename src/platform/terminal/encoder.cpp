@@ -42,28 +42,31 @@ std::size_t attribute_change_length(std::string_view s) {
 
 std::string merge_attribute_changes(std::string_view bytes) {
   std::string out;
-  std::string params;
-  bool pending = false;
-  auto flush = [&] {
-    if (pending) out += "\x1b[" + params + "m";
-    params.clear();
-    pending = false;
-  };
+  out.reserve(bytes.size());
+  bool pending = false;  // `out` ends with an attribute change that the next may join
   while (!bytes.empty()) {
-    if (const std::size_t n = attribute_change_length(bytes); n != 0) {
-      std::string_view p = bytes.substr(2, n - 3);
-      if (p.empty()) p = "0";
-      if (pending) params += ';';
-      params += p;
-      pending = true;
-      bytes.remove_prefix(n);
-    } else {
-      flush();
-      out += bytes.front();
-      bytes.remove_prefix(1);
+    const std::size_t n = attribute_change_length(bytes);
+    if (n == 0) {
+      const std::size_t plain = std::min(bytes.find('\x1b', 1), bytes.size());
+      out.append(bytes.substr(0, plain));
+      bytes.remove_prefix(plain);
+      pending = false;
+      continue;
     }
+    const std::string_view params = bytes.substr(2, n - 3);
+    if (pending) {
+      out.pop_back();  // its 'm'
+      // A reset without parameters needs its 0 once another change follows it.
+      if (out.back() == '[') out += '0';
+      out += ';';
+      out.append(params.empty() ? std::string_view("0") : params);
+    } else {
+      out.append("\x1b[").append(params);
+    }
+    out += 'm';
+    pending = true;
+    bytes.remove_prefix(n);
   }
-  flush();
   return out;
 }
 

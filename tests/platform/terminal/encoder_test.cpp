@@ -479,5 +479,22 @@ TEST_F(EncoderBytes, TheBottomRightCellIsLeftAloneWhereWritingItScrolls) {
   EXPECT_EQ(std::count(bytes.begin(), bytes.end(), '#'), 1) << bytes;
 }
 
+TEST(MergeAttributeChanges, NeighbouringChangesBecomeOneAndNothingElseChanges) {
+  struct Case {
+    std::string_view in, out;
+  };
+  const Case cases[] = {
+      {"\x1b[34m\x1b[46m", "\x1b[34;46m"},
+      {"\x1b(B\x1b[m\x1b[37;44m", "\x1b(B\x1b[0;37;44m"},
+      {"\x1b[m", "\x1b[m"},
+      {"\x1b[m\x1b[m", "\x1b[0;0m"},
+      {"\x1b[1mx\x1b[4m", "\x1b[1mx\x1b[4m"},
+      {"\x1b[K\x1b[1m\x1b[7m", "\x1b[K\x1b[1;7m"},
+      {"plain text", "plain text"},
+      {"\x1b[3", "\x1b[3"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(merge_attribute_changes(c.in), c.out) << c.in;
+}
+
 }  // namespace
 }  // namespace platform::terminal
