@@ -70,8 +70,8 @@ std::string merge_attribute_changes(std::string_view bytes) {
   return out;
 }
 
-FrameEncoder::FrameEncoder(Capabilities caps, GlyphTable glyphs, ColourDepth depth)
-    : caps_(std::move(caps)), depth_(depth), glyphs_(std::move(glyphs)) {
+FrameEncoder::FrameEncoder(Capabilities caps, const GlyphTable& glyphs, ColourDepth depth)
+    : caps_(std::move(caps)), depth_(depth), glyphs_(std::make_unique<GlyphTable>(glyphs)) {
   const bool mono = depth_ == ColourDepth::monochrome;
   emphasis_underlines_ = mono && caps_.bold.empty() && !caps_.underline.empty();
   reset_leaves_line_drawing_ = !caps_.leave_line_drawing.empty() &&
@@ -88,7 +88,7 @@ FrameEncoder::FrameEncoder(Capabilities caps, GlyphTable glyphs, ColourDepth dep
   // own), sorted with the byte, so the id of each group is its lowest byte.
   std::array<std::pair<std::uint64_t, std::uint8_t>, 256> keys{};
   for (int b = 0; b < 256; ++b) {
-    const Glyph& g = glyphs_[static_cast<std::size_t>(b)];
+    const Glyph& g = (*glyphs_)[static_cast<std::size_t>(b)];
     std::uint64_t key = 0;
     if (g.text.size() <= 6) {
       for (std::size_t i = 0; i < g.text.size(); ++i)
@@ -114,7 +114,7 @@ FrameEncoder::FrameEncoder(Capabilities caps, GlyphTable glyphs, ColourDepth dep
   int next_id = 0;
   for (int a = 0; a < 256; ++a) {
     const TerminalStyle s = style_for(static_cast<std::uint8_t>(a), depth_);
-    Style& st = styles_[static_cast<std::size_t>(a)];
+    Style& st = (*styles_)[static_cast<std::size_t>(a)];
     st.pen = Pen{mono ? -1 : s.fg, mono ? -1 : s.bg, s.bold, s.reverse, false};
     st.invisible = s.blank;
     st.blank_allowed = !(st.pen.bold && emphasis_underlines_);
@@ -174,7 +174,7 @@ std::string FrameEncoder::clear_in_default_colours() {
 }
 
 FrameEncoder::Look FrameEncoder::look_of(const Cell& cell) const {
-  const Style& st = styles_[cell.attr];
+  const Style& st = (*styles_)[cell.attr];
   if ((st.invisible || glyph_is_space_[cell.ch]) && st.blank_allowed) {
     return kBlankLook | static_cast<Look>(st.shown_colour);
   }
@@ -366,7 +366,7 @@ void FrameEncoder::encode_row(Model& m, std::string& out, int r,
           rewrite = std::string::npos;
           break;
         }
-        rewrite += is_blank(want[index(r, x)]) ? 1 : glyphs_[cell.ch].text.size();
+        rewrite += is_blank(want[index(r, x)]) ? 1 : (*glyphs_)[cell.ch].text.size();
       }
       if (rewrite == std::string::npos || rewrite > motion(m.cursor, trow, tleft + d).size()) break;
       for (int x = c; x < d; ++x) write_cell(m, out, r, x, next);
@@ -403,7 +403,7 @@ int FrameEncoder::emit_run(Model& m, std::string& out, int r, int c, int end,
     }
     const Cell& cell = next.at(r, c);
     const bool blank = is_blank(look);
-    const std::size_t glyph_bytes = blank ? 1 : glyphs_[cell.ch].text.size();
+    const std::size_t glyph_bytes = blank ? 1 : (*glyphs_)[cell.ch].text.size();
     const std::size_t writing = glyph_bytes * static_cast<std::size_t>(n);
     const std::size_t repeating =
         can_repeat_ ? glyph_bytes + repeat_tail(n - 1).size() : std::string::npos;
@@ -454,7 +454,7 @@ void FrameEncoder::write_cell(Model& m, std::string& out, int r, int c, const Te
   if (blank)
     out += ' ';
   else
-    out += glyphs_[cell.ch].text;
+    out += (*glyphs_)[cell.ch].text;
   mark(m, r, c, look);
   wrote_at(m, placement_.top + r, placement_.left + c);
 }
@@ -474,15 +474,15 @@ bool FrameEncoder::pen_draws(const Pen& pen, const Cell& cell, Look look) const 
                                   : (pen.bg < 0 ? kDefaultBackground : pen.bg);
     return shown == blank_colour(look);
   }
-  Pen want = styles_[cell.attr].pen;
-  want.line_drawing = glyphs_[cell.ch].line_drawing;
+  Pen want = (*styles_)[cell.attr].pen;
+  want.line_drawing = (*glyphs_)[cell.ch].line_drawing;
   return pen == want;
 }
 
 FrameEncoder::Pen FrameEncoder::pen_for(const Pen& current, const Cell& cell, Look look) const {
   if (is_blank(look)) return blank_pen(current, blank_colour(look));
-  Pen want = styles_[cell.attr].pen;
-  want.line_drawing = glyphs_[cell.ch].line_drawing;
+  Pen want = (*styles_)[cell.attr].pen;
+  want.line_drawing = (*glyphs_)[cell.ch].line_drawing;
   return want;
 }
 

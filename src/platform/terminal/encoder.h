@@ -29,7 +29,7 @@ namespace platform::terminal {
 
 class FrameEncoder {
  public:
-  FrameEncoder(Capabilities caps, GlyphTable glyphs, ColourDepth depth);
+  FrameEncoder(Capabilities caps, const GlyphTable& glyphs, ColourDepth depth);
 
   // The terminal's size and where the screen stands in it. What the terminal shows
   // becomes unknown.
@@ -133,10 +133,11 @@ class FrameEncoder {
 
   Capabilities caps_;
   ColourDepth depth_;
-  GlyphTable glyphs_;
+  // The two tables on the heap, as the models are: the encoder is moved into place.
+  std::unique_ptr<GlyphTable> glyphs_;
   std::array<std::uint8_t, 256> glyph_id_{};
   std::array<bool, 256> glyph_is_space_{};
-  std::array<Style, 256> styles_{};
+  std::unique_ptr<std::array<Style, 256>> styles_ = std::make_unique<std::array<Style, 256>>();
   bool emphasis_underlines_ = false;  // monochrome bold shown as underline (no bold)
   bool can_repeat_ = false;
   bool reset_leaves_line_drawing_ = false;  // sgr0 also selects the normal character set

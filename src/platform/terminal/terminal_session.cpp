@@ -159,7 +159,7 @@ Result<std::unique_ptr<TerminalSession>> TerminalSession::open() {
     cursor.underline = caps.format(caps.cursor_shape, kBlinkingUnderline);
   }
 
-  GlyphTable glyphs = make_glyphs(GlyphSource{
+  const GlyphTable glyphs = make_glyphs(GlyphSource{
       utf8, [](char32_t c) { return ::wcwidth(static_cast<wchar_t>(c)) == 1; },
       caps.line_drawing_map, !caps.enter_line_drawing.empty()});
 
@@ -182,7 +182,7 @@ Result<std::unique_ptr<TerminalSession>> TerminalSession::open() {
   // showed would stay, unless it is cleared.
   const bool clear_on_leave = caps.leave_alternate.empty() || term.starts_with("screen");
   std::string bell = caps.ring;
-  auto state = std::make_unique<State>(std::move(handover), FrameEncoder(std::move(caps), std::move(glyphs), depth),
+  auto state = std::make_unique<State>(std::move(handover), FrameEncoder(std::move(caps), glyphs, depth),
                                        std::move(cursor), std::move(bell), decoder, baud, depth,
                                        clear_on_leave);
   if (!state->input.catch_signals(kHandledSignals))
