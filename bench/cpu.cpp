@@ -5,6 +5,7 @@
 #include <map>
 #include <regex>
 #include <stdexcept>
+#include <string_view>
 
 #include "bench/fixtures.h"
 #include "bench/workloads.h"
@@ -117,10 +118,15 @@ void syscall_counts(const Setup& setup, const Floors& floors, Figures& figures) 
       if (std::regex_search(line, key_read)) ++keys_seen;
       if (keys_seen == 0 || keys_seen == kStracedKeys) continue;
       ++calls;
-      const std::size_t space = line.find(' ');
-      const std::size_t paren = line.find('(', space);
-      if (space != std::string::npos && paren != std::string::npos)
-        ++by_name[line.substr(space + 1, paren - space - 1)];
+      // "PID name(args": strace names the process only once it traces more than one.
+      std::string_view call = line;
+      const std::size_t digits = call.find_first_not_of("0123456789");
+      if (digits != 0 && digits != std::string_view::npos && call[digits] == ' ') {
+        call.remove_prefix(digits);
+        while (!call.empty() && call.front() == ' ') call.remove_prefix(1);
+      }
+      if (const std::size_t paren = call.find('('); paren != std::string_view::npos)
+        ++by_name[std::string(call.substr(0, paren))];
     }
     if (keys_seen < kStracedKeys)
       throw std::runtime_error("strace saw " + std::to_string(keys_seen) + " keys of " +

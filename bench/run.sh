@@ -33,6 +33,9 @@ cmake --build "$shared" --target virozaz -j "$jobs" >&2
 
 cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVIROZAZ_BENCH=ON >&2
 cmake --build "$build" --target virozaz_bench bench_model_test -j "$jobs" >&2
+# Binaries just written are dirty in the page cache until written back, and a process
+# that maps them alone would have them counted among its private dirty pages.
+sync
 "$build/bench/bench_model_test" --gtest_brief=1 >&2
 
 echo "Machine: $(uname -srm); $(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2 | sed 's/^ //'), $(nproc) CPUs"

@@ -63,6 +63,8 @@ void scale_long_page(const Setup& setup, Figures& figures, int lines, int repeat
     figures.add("scale.long_page." + std::to_string(lines) + "_us", microseconds(r.last_byte));
     figures.add("scale.long_page." + std::to_string(lines) + "_bytes",
                 static_cast<double>(r.bytes.size()));
+    figures.add("scale.long_page." + std::to_string(lines) + "_floor",
+                static_cast<double>(floor_of(*s, r, setup.caps).size()));
     s->press(Key::escape);
   }
 }

@@ -220,6 +220,11 @@ Reaction Session::react_to(const std::function<void()>& act, Clock::duration qui
   return react(act, {}, quiet, 10s);
 }
 
+Reaction Session::wait_for_update(const std::function<bool(const e2e::Terminal&)>& done,
+                                  Clock::duration quiet, Clock::duration timeout) {
+  return react([] {}, [&] { return done(*terminal_); }, quiet, timeout);
+}
+
 void Session::tap(std::string_view typed, Clock::duration pause) {
   note();
   const std::size_t before = marks_.size();

@@ -73,6 +73,10 @@ class Session {
                  Clock::duration quiet);
   // Something done to the terminal or the program (`act`) and the update it caused.
   Reaction react_to(const std::function<void()>& act, Clock::duration quiet = 100ms);
+  // The update that comes without input (the end of work the program was busy with):
+  // until `done` holds of the screen, then for a short quiet.
+  Reaction wait_for_update(const std::function<bool(const e2e::Terminal&)>& done,
+                           Clock::duration quiet = 15ms, Clock::duration timeout = 60s);
   // Sends a key and returns as soon as output has come and paused for `pause`: for
   // keys by the hundred.
   void tap(std::string_view typed, Clock::duration pause = 2ms);

@@ -1,8 +1,12 @@
 // slow_line RATE PROGRAM [ARGS...]: runs PROGRAM on a pseudo-terminal of its own and
 // passes its output on to ours: as fast as it comes until SIGUSR1, from then on at RATE
 // bytes a second, one byte after the other as a serial line does. What the line has not
-// taken yet stays queued in the kernel, where the program can see it (TIOCOUTQ). Keys
-// pass straight through. Exits with the program's status once its output has passed.
+// taken yet stays queued in the kernel. The pseudo-terminal reports the speed such a
+// line reports (RATE x 10 baud: start, eight data and stop bits), which is all a
+// program can know of it here: unlike a serial port's, a pseudo-terminal's output
+// queue always reads as empty (TIOCOUTQ), its bytes waiting on the master's side.
+// Keys pass straight through. Exits with the program's status once its output has
+// passed.
 #include <fcntl.h>
 #include <poll.h>
 #include <pty.h>
@@ -17,7 +21,9 @@
 #include <csignal>
 #include <cstdlib>
 #include <deque>
+#include <optional>
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -36,18 +42,33 @@ bool write_all(int fd, const char* data, std::size_t n) {
   return true;
 }
 
+// The speed code of a line that carries `bytes_per_second`, if there is one.
+std::optional<speed_t> line_speed(int bytes_per_second) {
+  static constexpr std::pair<int, speed_t> kSpeeds[] = {
+      {30, B300}, {120, B1200}, {240, B2400}, {480, B4800}, {960, B9600}, {1920, B19200}};
+  for (const auto& [rate, code] : kSpeeds)
+    if (rate == bytes_per_second) return code;
+  return std::nullopt;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   if (argc < 3 || std::atoi(argv[1]) <= 0) return 2;
+  const int rate = std::atoi(argv[1]);
+  const std::optional<speed_t> speed = line_speed(rate);
+  if (!speed) return 2;
   const auto byte_time = std::chrono::duration_cast<Clock::duration>(
-      std::chrono::duration<double>(1.0 / std::atoi(argv[1])));
+      std::chrono::duration<double>(1.0 / rate));
   termios outer{};
   winsize size{};
   ::tcgetattr(STDIN_FILENO, &outer);
   ::ioctl(STDIN_FILENO, TIOCGWINSZ, &size);
+  termios line = outer;
+  ::cfsetospeed(&line, *speed);
+  ::cfsetispeed(&line, *speed);
   int master = -1;
-  const pid_t child = ::forkpty(&master, nullptr, &outer, &size);
+  const pid_t child = ::forkpty(&master, nullptr, &line, &size);
   if (child < 0) return 126;
   if (child == 0) {
     ::execv(argv[2], argv + 2);

@@ -1,6 +1,8 @@
 // Five quick Downs over a 2400-baud line: the bytes are what a person waits for.
 #include <signal.h>
 
+#include <stdexcept>
+
 #include "bench/fixtures.h"
 #include "bench/workloads.h"
 
@@ -30,13 +32,31 @@ void downs(const Setup& setup, const std::string& name, Session& s, Figures& fig
               static_cast<double>(floor_of(s, r, setup.caps).size()) / kLineBytesPerSecond);
 }
 
+// virozaz knows the line's speed from the start and sends every screen at that speed,
+// a few rows at a time, even while the relay still passes them on at once: each
+// screen is waited for until it is whole before the next key.
+std::unique_ptr<Session> virozaz_in_menu_on_line(const Launch& l, const fs::path& scratch) {
+  auto s = std::make_unique<Session>(l, scratch.string());
+  const auto shows = [](int row, std::string_view text) {
+    return [row, text](const e2e::Terminal& t) { return t.row_text(row).find(text) != std::string::npos; };
+  };
+  if (!s->terminal().wait_until([&] { return shows(7, "Zebquote Utility")(s->terminal()); },
+                                std::chrono::seconds(30)))
+    throw std::runtime_error("no welcome on the slow line");
+  s->press_until(Key::enter, shows(13, "Press Any Key To Continue"), 15ms, std::chrono::seconds(30));
+  s->press_until(Key::enter, shows(24, "<ESC> -> Return"), 15ms, std::chrono::seconds(30));
+  // The last row is drawn; the cursor's move follows at the line's speed.
+  s->terminal().settle(std::chrono::milliseconds(500));
+  return s;
+}
+
 }  // namespace
 
 void slow_line_round(const Setup& setup, Figures& figures) {
   {
     const fs::path root = fresh(setup.scratch / "slow_virozaz");
     const fs::path work = demo_tree(setup.source_dir, setup.binary_dir, root);
-    auto s = virozaz_in_menu(behind_line(setup, virozaz_launch(setup, work, root)), root);
+    auto s = virozaz_in_menu_on_line(behind_line(setup, virozaz_launch(setup, work, root)), root);
     downs(setup, "virozaz", *s, figures);
   }
   for (const std::string peer : {"dialog", "whiptail"}) {

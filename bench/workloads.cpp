@@ -2,6 +2,8 @@
 
 #include <signal.h>
 
+#include <fstream>
+#include <iterator>
 #include <stdexcept>
 
 #include "bench/fixtures.h"
@@ -13,6 +15,8 @@ namespace fs = std::filesystem;
 
 constexpr std::string_view kMenuHeading = "MAIN CONFIGURATION MENU";
 constexpr std::string_view kSaveQuestion = "Save Configuration?";
+constexpr std::string_view kPleaseWait = "Please Wait";
+constexpr std::string_view kPressAnyKey = "Press Any Key To Continue";
 constexpr int kKeysPerKind = 5;
 
 Launch launch(const Setup& setup, const std::string& binary, const fs::path& work,
@@ -65,7 +69,36 @@ std::unique_ptr<Session> virozaz_in_menu(const Launch& l, const fs::path& scratc
   return s;
 }
 
+// The import's two frames one after the other: "Please Wait" while it runs, then what
+// it found. The demo tree's import takes a millisecond, so that both come as one
+// change; behind 64 MiB of nothing at the start of CONFIG.SM it takes most of a
+// second, and each frame is a screen change of its own.
+void discovery_frames(const Setup& setup, Figures& figures) {
+  const fs::path root = fresh(setup.scratch / "discovery");
+  const fs::path work = demo_tree(setup.source_dir, setup.binary_dir, root);
+  const fs::path config = root / "PRODIGY" / "CONFIG.SM";
+  {
+    std::ifstream in(config, std::ios::binary);
+    const std::string content((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::ofstream out(config, std::ios::binary | std::ios::trunc);
+    out.seekp(64 << 20);
+    out.write(content.data(), static_cast<std::streamsize>(content.size()));
+  }
+  Session s(launch(setup, setup.virozaz, work, root), root.string());
+  s.first_frame();
+  const auto shows = [](int row, std::string_view text) {
+    return [row, text](const e2e::Terminal& t) { return t.row_text(row).find(text) != std::string::npos; };
+  };
+  const Reaction please_wait = s.press_until(Key::enter, shows(12, kPleaseWait));
+  if (!shows(12, kPleaseWait)(s.terminal()))
+    throw std::runtime_error("the import ended before its first frame could be told apart");
+  record_change(figures, "virozaz.welcome_to_please_wait", s, please_wait, setup.caps);
+  record_change(figures, "virozaz.please_wait_to_completed", s,
+                s.wait_for_update(shows(13, kPressAnyKey), 15ms, 120s), setup.caps);
+}
+
 Floors virozaz_round(const Setup& setup, Figures& figures) {
+  discovery_frames(setup, figures);
   Floors floors;
   const fs::path root = fresh(setup.scratch / "virozaz");
   const fs::path work = demo_tree(setup.source_dir, setup.binary_dir, root);
@@ -81,7 +114,7 @@ Floors virozaz_round(const Setup& setup, Figures& figures) {
   record_memory(figures, "virozaz.memory", s.memory());
 
   change("welcome_to_discovery", s.press(Key::enter));
-  expect_text(s, 13, "Press Any Key To Continue");
+  expect_text(s, 13, kPressAnyKey);
   change("discovery_to_menu", s.press(Key::enter));
   expect_text(s, 3, kMenuHeading);
   for (int i = 0; i < kKeysPerKind; ++i) {

@@ -146,10 +146,12 @@ void Program::exit_save() {
 }
 
 void Program::program_end() {
+  // The screen and cursor as they were before the start. They are not presented: the
+  // terminal shows them again by itself once it is given back, and painting them into
+  // the screen that is about to be left would only cost the bytes.
   while (kit_.windows.active() != 0) kit_.windows.close();
   kit_.windows.base() = saved_screen_;
   kit_.windows.show_cursor();
-  kit_.present();
   throw ProgramEnd{0};
 }
 

@@ -19,9 +19,16 @@ constexpr std::array<std::array<std::uint8_t, 8>, 5> kBorders = {{
 }  // namespace
 
 Window::Window(int handle, Rect rect, int style, std::uint8_t border_attr, std::uint8_t attr)
-    : text_attr(attr), handle_(handle), rect_(rect), style_(style), border_attr_(border_attr) {
+    : text_attr(attr),
+      handle_(handle),
+      rect_(rect),
+      style_(style),
+      border_attr_(border_attr),
+      width_(rect.right - rect.left + 1),
+      rows_(std::max(0, rect.bottom - rect.top + 1 - (has_border() ? 2 : 0))),
+      cols_(std::max(0, width_ - (has_border() ? 2 : 0))) {
   const int h = rect.bottom - rect.top + 1;
-  const int w = rect.right - rect.left + 1;
+  const int w = width_;
   cells_.assign(static_cast<std::size_t>(std::max(h, 0) * std::max(w, 0)), Cell{' ', attr});
   if (has_border() && style >= 0 && style < 5 && h >= 2 && w >= 2) {
     const auto& b = kBorders[static_cast<std::size_t>(style)];
@@ -39,31 +46,6 @@ Window::Window(int handle, Rect rect, int style, std::uint8_t border_attr, std::
     cell(rect.bottom, rect.right) = {b[7], border_attr};
   }
 }
-
-int Window::rows() const {
-  return std::max(0, rect_.bottom - rect_.top + 1 - (has_border() ? 2 : 0));
-}
-
-int Window::cols() const {
-  return std::max(0, rect_.right - rect_.left + 1 - (has_border() ? 2 : 0));
-}
-
-Cell& Window::cell(int screen_row, int screen_col) {
-  const int w = rect_.right - rect_.left + 1;
-  return cells_[static_cast<std::size_t>((screen_row - rect_.top) * w + (screen_col - rect_.left))];
-}
-
-const Cell& Window::cell(int screen_row, int screen_col) const {
-  return const_cast<Window*>(this)->cell(screen_row, screen_col);
-}
-
-bool Window::put(int r, int c, Cell v) {
-  if (r < 0 || r >= rows() || c < 0 || c >= cols()) return false;
-  cell(first_row() + r, first_col() + c) = v;
-  return true;
-}
-
-const Cell& Window::interior(int r, int c) const { return cell(first_row() + r, first_col() + c); }
 
 void Window::clear(std::uint8_t attr) {
   if (cols() > 0)

@@ -44,17 +44,26 @@ class Window {
   std::uint8_t border_attr() const { return border_attr_; }
   bool has_border() const { return style_ != kBorderNone; }
   // Interior size and origin in screen coordinates.
-  int rows() const;
-  int cols() const;
+  int rows() const { return rows_; }
+  int cols() const { return cols_; }
   int first_row() const { return rect_.top + (has_border() ? 1 : 0); }
   int first_col() const { return rect_.left + (has_border() ? 1 : 0); }
 
   // A cell of the window by screen position (border included). Pre: inside rect.
-  Cell& cell(int screen_row, int screen_col);
-  const Cell& cell(int screen_row, int screen_col) const;
+  // Inline, as every character written goes through here.
+  Cell& cell(int screen_row, int screen_col) {
+    return cells_[static_cast<std::size_t>((screen_row - rect_.top) * width_ + (screen_col - rect_.left))];
+  }
+  const Cell& cell(int screen_row, int screen_col) const {
+    return cells_[static_cast<std::size_t>((screen_row - rect_.top) * width_ + (screen_col - rect_.left))];
+  }
   // An interior cell; false when outside the interior.
-  bool put(int row, int col, Cell c);
-  const Cell& interior(int row, int col) const;
+  bool put(int r, int c, Cell v) {
+    if (r < 0 || r >= rows_ || c < 0 || c >= cols_) return false;
+    cell(first_row() + r, first_col() + c) = v;
+    return true;
+  }
+  const Cell& interior(int r, int c) const { return cell(first_row() + r, first_col() + c); }
 
   // Blanks the interior in `attr`; cursor to 0,0.
   void clear(std::uint8_t attr);
@@ -76,6 +85,8 @@ class Window {
   Rect rect_;
   int style_;
   std::uint8_t border_attr_;
+  int width_;       // of the whole rectangle
+  int rows_, cols_;  // of the interior
   std::vector<Cell> cells_;
 };
 

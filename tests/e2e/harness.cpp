@@ -144,6 +144,12 @@ Terminal::Terminal(Options options) {
       if (null_fd < 0 || ::dup2(null_fd, STDIN_FILENO) < 0) ::_exit(126);
       ::close(null_fd);
     }
+    if (options.line_speed != 0) {
+      termios line{};
+      if (::tcgetattr(STDOUT_FILENO, &line) != 0 || ::cfsetospeed(&line, options.line_speed) != 0 ||
+          ::tcsetattr(STDOUT_FILENO, TCSANOW, &line) != 0)
+        ::_exit(126);
+    }
     ::execve(argv[0], argv.data(), envp.data());
     ::_exit(127);
   }

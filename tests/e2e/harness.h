@@ -14,6 +14,8 @@
 //   EXPECT_TRUE(t.restored());
 #pragma once
 
+#include <termios.h>
+
 #include <sys/types.h>
 
 #include <chrono>
@@ -80,6 +82,9 @@ struct Options {
   int cols = 80;
   bool stdin_from_dev_null = false;  // standard input no terminal (output still is)
   std::string stdin_path;            // standard input from this file (another terminal)
+  // The output speed the terminal reports, as a serial line would (B2400 ...); 0 keeps
+  // the pseudo-terminal's own.
+  speed_t line_speed = 0;
 };
 
 // What the emulator reports of mouse clicks: nothing, clicks, or also motion with a

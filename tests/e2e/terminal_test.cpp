@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <thread>
 
 #include "e2e/harness.h"
 #include "platform/terminal/cp437.h"
@@ -381,6 +382,32 @@ TEST(TerminalE2E, FramesAreSkippedWhileKeysWait) {
   t.settle();
   EXPECT_EQ(t.bells(), 1) << "a frame was written while keys were waiting";
   EXPECT_EQ(t.row_text(22), "waiting yes");
+}
+
+// On a line that reports 9600 baud frames go out a few rows at a time, each once the
+// line can have carried the last: the screen still comes whole, and keys typed
+// faster than their frames can be carried end on the last key, as on a local terminal.
+TEST(TerminalE2E, OnASlowLineEveryScreenComesWholeAndTheLastKeyShows) {
+  Options slow = probe();
+  slow.line_speed = B9600;
+  Terminal line(slow);
+  Terminal local(probe());
+  wait_ready(line);
+  wait_ready(local);
+  const std::string keys = "1234567890abcdefghij";
+  for (const char k : keys) {
+    line.send(std::string(1, k));
+    local.send(std::string(1, k));
+    std::this_thread::sleep_for(5ms);
+  }
+  local.settle(300ms);
+  ASSERT_NE(local.text(kKeyRow, 4, 4), "----");
+  ASSERT_TRUE(line.wait_until([&] { return line.text(kKeyRow, 0, 8) == local.text(kKeyRow, 0, 8); }, 10s))
+      << "row 24 shows " << line.row_text(kKeyRow) << ", not " << local.row_text(kKeyRow);
+  line.settle(300ms);
+  for (int r = 0; r < 25; ++r) EXPECT_EQ(line.row_text(r), local.row_text(r)) << "row " << r;
+  EXPECT_EQ(line.cursor().row, local.cursor().row);
+  EXPECT_EQ(line.cursor().col, local.cursor().col);
 }
 
 // Terminal descriptions with some capability taken away, compiled into a TERMINFO

@@ -4,6 +4,7 @@
 #include <term.h>
 
 #include "platform/printable.h"
+#include "platform/terminal/plain_parameters.h"
 
 namespace platform::terminal {
 namespace {
@@ -27,6 +28,7 @@ int number(const char* name) {
 
 std::string Capabilities::format(const std::string& capability, int p1, int p2, int affected) const {
   if (capability.empty()) return {};
+  if (std::optional<std::string> plain = fill_plain_parameters(capability, p1, p2)) return *plain;
   const char* filled = tiparm(capability.c_str(), p1, p2);
   if (filled == nullptr) return {};
   return apply_padding(filled, padding, affected);

@@ -1,8 +1,9 @@
 #include "platform/terminal/encoder.h"
 
 #include <algorithm>
-#include <map>
+#include <cstring>
 #include <string_view>
+#include <type_traits>
 
 namespace platform::terminal {
 namespace {
@@ -24,6 +25,9 @@ constexpr std::uint32_t kBlankLook = 0x80000000u;
 // for fewer, trying it is not worth the time.
 constexpr int kClearWorthTrying = 400;
 
+// Rows are compared as bytes.
+static_assert(sizeof(Cell) == 2 && std::has_unique_object_representations_v<Cell>);
+
 constexpr std::size_t index(int r, int c) { return static_cast<std::size_t>(r * kCols + c); }
 
 // "ESC [ digits-and-semicolons m" at the start of `s`: its length, or 0.
@@ -38,41 +42,40 @@ std::size_t attribute_change_length(std::string_view s) {
 
 std::string merge_attribute_changes(std::string_view bytes) {
   std::string out;
-  std::string params;
-  bool pending = false;
-  auto flush = [&] {
-    if (pending) out += "\x1b[" + params + "m";
-    params.clear();
-    pending = false;
-  };
+  out.reserve(bytes.size());
+  bool pending = false;  // `out` ends with an attribute change that the next may join
   while (!bytes.empty()) {
-    if (const std::size_t n = attribute_change_length(bytes); n != 0) {
-      std::string_view p = bytes.substr(2, n - 3);
-      if (p.empty()) p = "0";
-      if (pending) params += ';';
-      params += p;
-      pending = true;
-      bytes.remove_prefix(n);
-    } else {
-      flush();
-      out += bytes.front();
-      bytes.remove_prefix(1);
+    const std::size_t n = attribute_change_length(bytes);
+    if (n == 0) {
+      const std::size_t plain = std::min(bytes.find('\x1b', 1), bytes.size());
+      out.append(bytes.substr(0, plain));
+      bytes.remove_prefix(plain);
+      pending = false;
+      continue;
     }
+    const std::string_view params = bytes.substr(2, n - 3);
+    if (pending) {
+      out.pop_back();  // its 'm'
+      // A reset without parameters needs its 0 once another change follows it.
+      if (out.back() == '[') out += '0';
+      out += ';';
+      out.append(params.empty() ? std::string_view("0") : params);
+    } else {
+      out.append("\x1b[").append(params);
+    }
+    out += 'm';
+    pending = true;
+    bytes.remove_prefix(n);
   }
-  flush();
   return out;
 }
 
 FrameEncoder::FrameEncoder(Capabilities caps, const GlyphTable& glyphs, ColourDepth depth)
-    : caps_(std::move(caps)), depth_(depth), glyphs_(glyphs) {
+    : caps_(std::move(caps)), depth_(depth), glyphs_(std::make_unique<GlyphTable>(glyphs)) {
   const bool mono = depth_ == ColourDepth::monochrome;
   emphasis_underlines_ = mono && caps_.bold.empty() && !caps_.underline.empty();
-  if (!mono) {
-    for (int i = 0; i < 16; ++i) {
-      foreground_[static_cast<std::size_t>(i)] = caps_.format(caps_.foreground, i);
-      background_[static_cast<std::size_t>(i)] = caps_.format(caps_.background, i);
-    }
-  }
+  reset_leaves_line_drawing_ = !caps_.leave_line_drawing.empty() &&
+                               caps_.reset_attributes.find(caps_.leave_line_drawing) != std::string::npos;
   if (!caps_.repeat.empty()) {
     // The repeat must be usable after any glyph, UTF-8 ones too: its string has to
     // be the character followed by a sequence that repeats the one before it.
@@ -80,25 +83,48 @@ FrameEncoder::FrameEncoder(Capabilities caps, const GlyphTable& glyphs, ColourDe
     can_repeat_ = sample.size() > 1 && sample[0] == 'x' && sample.find('x', 1) == std::string::npos;
   }
 
-  std::map<std::pair<std::string, bool>, std::uint8_t> glyph_ids;
+  // Bytes that send the same text in the same character set draw alike. Each glyph's
+  // text and set packed into a number (a text too long for that keeps a number of its
+  // own), sorted with the byte, so the id of each group is its lowest byte.
+  std::array<std::pair<std::uint64_t, std::uint8_t>, 256> keys{};
   for (int b = 0; b < 256; ++b) {
-    const Glyph& g = glyphs_[static_cast<std::size_t>(b)];
-    glyph_id_[static_cast<std::size_t>(b)] =
-        glyph_ids.try_emplace({g.text, g.line_drawing}, static_cast<std::uint8_t>(b)).first->second;
+    const Glyph& g = (*glyphs_)[static_cast<std::size_t>(b)];
+    std::uint64_t key = 0;
+    if (g.text.size() <= 6) {
+      for (std::size_t i = 0; i < g.text.size(); ++i)
+        key |= static_cast<std::uint64_t>(static_cast<unsigned char>(g.text[i])) << (8 * i);
+      key |= static_cast<std::uint64_t>(g.text.size()) << 48 | (g.line_drawing ? 1ull << 52 : 0);
+    } else {
+      key = 1ull << 56 | static_cast<std::uint64_t>(b);
+    }
+    keys[static_cast<std::size_t>(b)] = {key, static_cast<std::uint8_t>(b)};
     glyph_is_space_[static_cast<std::size_t>(b)] = g.text == " " && !g.line_drawing;
   }
+  std::sort(keys.begin(), keys.end());
+  for (std::size_t i = 0; i < keys.size(); ++i) {
+    const bool same_as_before = i > 0 && keys[i - 1].first == keys[i].first;
+    glyph_id_[keys[i].second] = same_as_before ? glyph_id_[keys[i - 1].second] : keys[i].second;
+  }
 
-  std::map<std::tuple<int, int, bool, bool>, int> pen_ids;
+  // Attributes whose pens are equal draw alike. A pen's colours run from -1 (the
+  // terminal's own) to 15.
+  constexpr int kColourValues = 17;
+  std::array<int, kColourValues * kColourValues * 4> pen_ids;
+  pen_ids.fill(-1);
+  int next_id = 0;
   for (int a = 0; a < 256; ++a) {
     const TerminalStyle s = style_for(static_cast<std::uint8_t>(a), depth_);
-    Style& st = styles_[static_cast<std::size_t>(a)];
+    Style& st = (*styles_)[static_cast<std::size_t>(a)];
     st.pen = Pen{mono ? -1 : s.fg, mono ? -1 : s.bg, s.bold, s.reverse, false};
     st.invisible = s.blank;
     st.blank_allowed = !(st.pen.bold && emphasis_underlines_);
     st.shown_colour = st.pen.reverse ? (st.pen.fg < 0 ? kDefaultForeground : st.pen.fg)
                                      : (st.pen.bg < 0 ? kDefaultBackground : st.pen.bg);
-    const auto key = std::make_tuple(st.pen.fg, st.pen.bg, st.pen.bold, st.pen.reverse);
-    st.id = pen_ids.try_emplace(key, static_cast<int>(pen_ids.size())).first->second;
+    const std::size_t key =
+        static_cast<std::size_t>(((st.pen.fg + 1) * kColourValues + st.pen.bg + 1) * 4 +
+                                 (st.pen.bold ? 2 : 0) + (st.pen.reverse ? 1 : 0));
+    if (pen_ids[key] < 0) pen_ids[key] = next_id++;
+    st.id = pen_ids[key];
   }
   place(Placement{});
 }
@@ -113,16 +139,22 @@ void FrameEncoder::place(Placement placement) {
 }
 
 void FrameEncoder::forget() {
-  model_.cells.fill(kUnknown);
-  model_.pen.reset();
-  model_.cursor = CursorPos{};
+  model_->cells.fill(kUnknown);
+  model_->pen.reset();
+  model_->cursor = CursorPos{};
+  model_->synced.fill(false);
+}
+
+// Before a reset: the normal character set, unless the reset selects it too.
+void FrameEncoder::leave_line_drawing_for_reset(const std::optional<Pen>& pen, std::string& out) const {
+  if ((!pen || pen->line_drawing) && !reset_leaves_line_drawing_) out += caps_.leave_line_drawing;
 }
 
 std::string FrameEncoder::reset_pen() {
   std::string out;
-  if (!model_.pen || model_.pen->line_drawing) out += caps_.leave_line_drawing;
+  leave_line_drawing_for_reset(model_->pen, out);
   out += caps_.reset_attributes;
-  model_.pen = caps_.reset_attributes.empty() ? std::nullopt : std::optional<Pen>(Pen{});
+  model_->pen = caps_.reset_attributes.empty() ? std::nullopt : std::optional<Pen>(Pen{});
   return out;
 }
 
@@ -135,13 +167,14 @@ std::string FrameEncoder::clear_in_default_colours() {
     out += move_string(0, 0);
     out += caps_.erase_below;
   }
-  model_.cells.fill(kBlankLook | kDefaultBackground);
-  model_.cursor = CursorPos{0, 0, true, false};
+  model_->cells.fill(kBlankLook | kDefaultBackground);
+  model_->cursor = CursorPos{0, 0, true, false};
+  model_->synced.fill(false);
   return out;
 }
 
 FrameEncoder::Look FrameEncoder::look_of(const Cell& cell) const {
-  const Style& st = styles_[cell.attr];
+  const Style& st = (*styles_)[cell.attr];
   if ((st.invisible || glyph_is_space_[cell.ch]) && st.blank_allowed) {
     return kBlankLook | static_cast<Look>(st.shown_colour);
   }
@@ -159,61 +192,113 @@ bool FrameEncoder::erasable(int colour) const {
   return colour < 16 && caps_.erase_takes_background && depth_ != ColourDepth::monochrome;
 }
 
-std::string FrameEncoder::encode(const TextScreen& next) {
-  std::array<Look, kCells> want;
-  for (int r = 0; r < kRows; ++r)
-    for (int c = 0; c < kCols; ++c) want[index(r, c)] = look_of(next.at(r, c));
-
-  int changed = 0;
-  std::array<int, kShownColours> blanks{};
-  for (std::size_t i = 0; i < kCells; ++i) {
-    if (want[i] != model_.cells[i]) ++changed;
-    if (is_blank(want[i])) ++blanks[static_cast<std::size_t>(blank_colour(want[i]))];
+// The looks of row `r` of `next` into want_; true when one differs from what the
+// terminal shows.
+bool FrameEncoder::fill_want(const TextScreen& next, int r) {
+  bool differs = false;
+  for (int c = 0; c < kCols; ++c) {
+    const std::size_t i = index(r, c);
+    (*want_)[i] = look_of(next.at(r, c));
+    differs = differs || (*want_)[i] != model_->cells[i];
   }
-
-  if (changed < kClearWorthTrying || caps_.clear.empty()) return encode_with(model_, want, next, false, 0);
-  Model plain = model_;
-  std::string bytes = encode_with(plain, want, next, false, 0);
-  {
-    // Erasing the whole terminal also erases the margin around a centred screen,
-    // which must keep the terminal's own colours.
-    int best = -1;
-    for (int k = 0; k < kShownColours; ++k) {
-      const bool allowed = erasable(k) && (placement_.fills_terminal() || k == kDefaultBackground);
-      if (allowed && (best < 0 || blanks[static_cast<std::size_t>(k)] > blanks[static_cast<std::size_t>(best)]))
-        best = k;
-    }
-    if (best >= 0 && blanks[static_cast<std::size_t>(best)] > 0) {
-      Model cleared = model_;
-      std::string alternative = encode_with(cleared, want, next, true, best);
-      if (alternative.size() < bytes.size()) {
-        model_ = cleared;
-        return alternative;
-      }
-    }
-  }
-  model_ = plain;
-  return bytes;
+  return differs;
 }
 
-std::string FrameEncoder::encode_with(Model& m, std::array<Look, kCells> want,
-                                      const TextScreen& next, bool clear_first,
-                                      int clear_colour) {
-  std::string out;
+FrameEncoder::Part FrameEncoder::encode_part(const TextScreen& next, std::size_t budget) {
+  // Only rows that are not known to show the same cells need their looks; on a key
+  // that is two or three rows of the 25.
+  Rows rows{};
+  int changed = 0;
+  for (int r = 0; r < kRows; ++r) {
+    const std::size_t first = index(r, 0);
+    rows[static_cast<std::size_t>(r)] =
+        !model_->synced[static_cast<std::size_t>(r)] ||
+        std::memcmp(&next.at(r, 0), &model_->shown[first], sizeof(Cell) * kCols) != 0;
+    if (!rows[static_cast<std::size_t>(r)] || !fill_want(next, r)) continue;
+    for (int c = 0; c < kCols; ++c) changed += (*want_)[first + static_cast<std::size_t>(c)] != model_->cells[first + static_cast<std::size_t>(c)];
+  }
+
+  if (changed < kClearWorthTrying || caps_.clear.empty())
+    return encode_with(*model_, rows, next, false, 0, budget);
+  // Where nothing on the terminal is known every cell has to be sent, so the erase,
+  // which leaves the most frequent blanks already drawn, is taken without trying
+  // both.
+  const bool nothing_known =
+      std::all_of(model_->cells.begin(), model_->cells.end(), [](Look l) { return l == kUnknown; });
+
+  // A frame that changes much may cost less after a whole-screen erase in the colour
+  // most of its blanks show: both are tried on the whole frame.
+  Rows all;
+  all.fill(true);
+  std::array<int, kShownColours> blanks{};
+  for (int r = 0; r < kRows; ++r) {
+    if (!rows[static_cast<std::size_t>(r)]) fill_want(next, r);
+    for (int c = 0; c < kCols; ++c) {
+      const Look look = (*want_)[index(r, c)];
+      if (is_blank(look)) ++blanks[static_cast<std::size_t>(blank_colour(look))];
+    }
+  }
+  int best = -1;
+  for (int k = 0; k < kShownColours; ++k) {
+    // Erasing the whole terminal also erases the margin around a centred screen,
+    // which must keep the terminal's own colours.
+    const bool allowed = erasable(k) && (placement_.fills_terminal() || k == kDefaultBackground);
+    if (allowed && (best < 0 || blanks[static_cast<std::size_t>(k)] > blanks[static_cast<std::size_t>(best)]))
+      best = k;
+  }
+  const bool can_clear = best >= 0 && blanks[static_cast<std::size_t>(best)] > 0;
+  if (can_clear && nothing_known) return encode_with(*model_, all, next, true, best, budget);
+  auto plain = std::make_unique<Model>(*model_);
+  Part bytes = encode_with(*plain, all, next, false, 0, kWholeFrame);
+  bool clear_first = false;
+  auto cleared = std::make_unique<Model>(*model_);
+  if (can_clear) {
+    const Part alternative = encode_with(*cleared, all, next, true, best, kWholeFrame);
+    if (alternative.bytes.size() < bytes.bytes.size()) {
+      clear_first = true;
+      bytes = alternative;
+    }
+  }
+  if (budget == kWholeFrame) {
+    model_ = clear_first ? std::move(cleared) : std::move(plain);
+    return bytes;
+  }
+  return encode_with(*model_, all, next, clear_first, best, budget);
+}
+
+FrameEncoder::Part FrameEncoder::encode_with(Model& m, const Rows& rows, const TextScreen& next,
+                                             bool clear_first, int clear_colour, std::size_t budget) {
+  Part part;
+  std::string& out = part.bytes;
   if (clear_first) {
     set_pen(m, out, blank_pen(m.pen, clear_colour));
     out += caps_.clear;
     m.cells.fill(kBlankLook | static_cast<Look>(clear_colour));
     m.cursor = CursorPos{0, 0, true, false};
+    m.synced.fill(false);
   }
   // Writing the terminal's bottom-right cell would scroll it: that cell is left as
   // it is.
-  if (last_cell_scrolls_) want[kCells - 1] = m.cells[kCells - 1];
-  for (int r = 0; r < kRows; ++r) encode_row(m, out, r, want, next);
+  const Look last_wanted = (*want_)[kCells - 1];
+  if (last_cell_scrolls_) (*want_)[kCells - 1] = m.cells[kCells - 1];
+  for (int r = 0; r < kRows; ++r) {
+    const auto row = static_cast<std::size_t>(r);
+    if (!rows[row]) continue;
+    if (!out.empty() && out.size() >= budget) {
+      part.complete = false;
+      break;
+    }
+    encode_row(m, out, r, *want_, next);
+    std::copy(&next.at(r, 0), &next.at(r, 0) + kCols, &m.shown[index(r, 0)]);
+    // A bottom-right cell left as it was keeps its row from counting as shown.
+    m.synced[row] = r < kRows - 1 || m.cells[kCells - 1] == last_wanted;
+  }
+  (*want_)[kCells - 1] = last_wanted;
+  if (!part.complete) return part;
   const int row = std::clamp(next.cursor.row, 0, kRows - 1);
   const int col = std::clamp(next.cursor.col, 0, kCols - 1);
   move_to(m, out, placement_.top + row, placement_.left + col, false);
-  return out;
+  return part;
 }
 
 void FrameEncoder::encode_row(Model& m, std::string& out, int r,
@@ -277,11 +362,11 @@ void FrameEncoder::encode_row(Model& m, std::string& out, int r,
       std::size_t rewrite = 0;
       for (int x = c; x < d && rewrite != std::string::npos; ++x) {
         const Cell& cell = next.at(r, x);
-        if (!m.pen || !pen_draws(*m.pen, cell)) {
+        if (!m.pen || !pen_draws(*m.pen, cell, want[index(r, x)])) {
           rewrite = std::string::npos;
           break;
         }
-        rewrite += is_blank(want[index(r, x)]) ? 1 : glyphs_[cell.ch].text.size();
+        rewrite += is_blank(want[index(r, x)]) ? 1 : (*glyphs_)[cell.ch].text.size();
       }
       if (rewrite == std::string::npos || rewrite > motion(m.cursor, trow, tleft + d).size()) break;
       for (int x = c; x < d; ++x) write_cell(m, out, r, x, next);
@@ -318,7 +403,7 @@ int FrameEncoder::emit_run(Model& m, std::string& out, int r, int c, int end,
     }
     const Cell& cell = next.at(r, c);
     const bool blank = is_blank(look);
-    const std::size_t glyph_bytes = blank ? 1 : glyphs_[cell.ch].text.size();
+    const std::size_t glyph_bytes = blank ? 1 : (*glyphs_)[cell.ch].text.size();
     const std::size_t writing = glyph_bytes * static_cast<std::size_t>(n);
     const std::size_t repeating =
         can_repeat_ ? glyph_bytes + repeat_tail(n - 1).size() : std::string::npos;
@@ -353,18 +438,23 @@ int FrameEncoder::emit_run(Model& m, std::string& out, int r, int c, int end,
 
 void FrameEncoder::write_cell(Model& m, std::string& out, int r, int c, const TextScreen& next) {
   const Cell& cell = next.at(r, c);
-  if (!m.pen || !pen_draws(*m.pen, cell)) {
-    Pen pen = pen_for(m.pen ? *m.pen : Pen{}, cell);
+  const Look look = look_of(cell);
+  const bool blank = is_blank(look);
+  if (!m.pen || !pen_draws(*m.pen, cell, look)) {
+    Pen pen = pen_for(m.pen ? *m.pen : Pen{}, cell, look);
     // A blank takes the pen of the glyph after it where that pen draws it too: one
     // attribute change instead of two.
-    if (c + 1 < kCols && is_blank(look_of(cell))) {
-      const Pen following = pen_for(pen, next.at(r, c + 1));
-      if (pen_draws(following, cell)) pen = following;
+    if (c + 1 < kCols && blank) {
+      const Cell& after = next.at(r, c + 1);
+      const Pen following = pen_for(pen, after, look_of(after));
+      if (pen_draws(following, cell, look)) pen = following;
     }
     set_pen(m, out, pen);
   }
-  const Look look = look_of(cell);
-  out += is_blank(look) ? std::string_view(" ") : std::string_view(glyphs_[cell.ch].text);
+  if (blank)
+    out += ' ';
+  else
+    out += (*glyphs_)[cell.ch].text;
   mark(m, r, c, look);
   wrote_at(m, placement_.top + r, placement_.left + c);
 }
@@ -377,24 +467,22 @@ void FrameEncoder::wrote_at(Model& m, int trow, int tcol) const {
   }
 }
 
-bool FrameEncoder::pen_draws(const Pen& pen, const Cell& cell) const {
-  const Look look = look_of(cell);
+bool FrameEncoder::pen_draws(const Pen& pen, const Cell& cell, Look look) const {
   if (is_blank(look)) {
     if (pen.bold && emphasis_underlines_) return false;
     const int shown = pen.reverse ? (pen.fg < 0 ? kDefaultForeground : pen.fg)
                                   : (pen.bg < 0 ? kDefaultBackground : pen.bg);
     return shown == blank_colour(look);
   }
-  Pen want = styles_[cell.attr].pen;
-  want.line_drawing = glyphs_[cell.ch].line_drawing;
+  Pen want = (*styles_)[cell.attr].pen;
+  want.line_drawing = (*glyphs_)[cell.ch].line_drawing;
   return pen == want;
 }
 
-FrameEncoder::Pen FrameEncoder::pen_for(const Pen& current, const Cell& cell) const {
-  const Look look = look_of(cell);
+FrameEncoder::Pen FrameEncoder::pen_for(const Pen& current, const Cell& cell, Look look) const {
   if (is_blank(look)) return blank_pen(current, blank_colour(look));
-  Pen want = styles_[cell.attr].pen;
-  want.line_drawing = glyphs_[cell.ch].line_drawing;
+  Pen want = (*styles_)[cell.attr].pen;
+  want.line_drawing = (*glyphs_)[cell.ch].line_drawing;
   return want;
 }
 
@@ -422,13 +510,13 @@ void FrameEncoder::set_pen(Model& m, std::string& out, const Pen& target) {
                      (m.pen->reverse && !target.reverse) || (target.fg < 0 && m.pen->fg >= 0) ||
                      (target.bg < 0 && m.pen->bg >= 0);
   if (reset) {
-    if (!m.pen || m.pen->line_drawing) out += caps_.leave_line_drawing;
+    leave_line_drawing_for_reset(m.pen, out);
     change += caps_.reset_attributes;
     m.pen = Pen{};
   }
   Pen& p = *m.pen;
-  if (target.fg >= 0 && p.fg != target.fg) change += foreground_[static_cast<std::size_t>(target.fg & 15)];
-  if (target.bg >= 0 && p.bg != target.bg) change += background_[static_cast<std::size_t>(target.bg & 15)];
+  if (target.fg >= 0 && p.fg != target.fg) change += counted(foreground_, caps_.foreground, target.fg & 15);
+  if (target.bg >= 0 && p.bg != target.bg) change += counted(background_, caps_.background, target.bg & 15);
   if (target.bold && !p.bold) change += emphasis_underlines_ ? caps_.underline : caps_.bold;
   if (target.reverse && !p.reverse) change += caps_.reverse;
   out += merge_attribute_changes(change);

@@ -13,6 +13,7 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <unordered_map>
@@ -40,7 +41,17 @@ class FrameEncoder {
   // every cell is known to be such a blank.
   std::string clear_in_default_colours();
   // The bytes for `next`: its cells, then the cursor moved to its cursor's cell.
-  std::string encode(const TextScreen& next);
+  std::string encode(const TextScreen& next) { return encode_part(next, kWholeFrame).bytes; }
+  // The first rows of `next` that differ, top first, until their bytes reach `budget`
+  // (at least one row); the cursor goes to its cell once no row is left. A slow line
+  // gets a frame in such parts, so that rows a newer frame changes again are never
+  // sent for the older one.
+  struct Part {
+    std::string bytes;
+    bool complete = true;  // every row done and the cursor placed
+  };
+  static constexpr std::size_t kWholeFrame = static_cast<std::size_t>(-1);
+  Part encode_part(const TextScreen& next, std::size_t budget);
   // The bytes that leave the pen with the terminal's default attributes.
   std::string reset_pen();
   // The bytes that move the cursor to a terminal cell from wherever it stands; what
@@ -71,7 +82,12 @@ class FrameEncoder {
     std::array<Look, TextScreen::kRows * TextScreen::kCols> cells{};
     std::optional<Pen> pen;
     CursorPos cursor;
+    // A synced row shows the looks of `shown`'s row, the frame last encoded there: a
+    // row that is the same in the next frame needs no look at all.
+    std::array<Cell, TextScreen::kRows * TextScreen::kCols> shown{};
+    std::array<bool, TextScreen::kRows> synced{};
   };
+  using Rows = std::array<bool, TextScreen::kRows>;
   struct Style {
     Pen pen;
     bool invisible = false;  // the glyph cannot be seen: the cell shows a blank
@@ -90,16 +106,18 @@ class FrameEncoder {
   int blank_colour(Look look) const;
   bool erasable(int colour) const;
 
-  std::string encode_with(Model& model, std::array<Look, 2000> want, const TextScreen& next,
-                          bool clear_first, int clear_colour);
+  bool fill_want(const TextScreen& next, int r);
+  Part encode_with(Model& model, const Rows& rows, const TextScreen& next, bool clear_first,
+                   int clear_colour, std::size_t budget);
   void encode_row(Model& m, std::string& out, int r, const std::array<Look, 2000>& want,
                   const TextScreen& next);
   int emit_run(Model& m, std::string& out, int r, int c, int end,
                const std::array<Look, 2000>& want, const TextScreen& next);
   void write_cell(Model& m, std::string& out, int r, int c, const TextScreen& next);
   void wrote_at(Model& m, int trow, int tcol) const;
-  bool pen_draws(const Pen& pen, const Cell& cell) const;
-  Pen pen_for(const Pen& current, const Cell& cell) const;
+  // `look` is the cell's look_of().
+  bool pen_draws(const Pen& pen, const Cell& cell, Look look) const;
+  Pen pen_for(const Pen& current, const Cell& cell, Look look) const;
   Pen blank_pen(const std::optional<Pen>& current, int colour) const;
   void set_pen(Model& m, std::string& out, const Pen& target);
   void move_to(Model& m, std::string& out, int trow, int tcol, bool write_follows);
@@ -109,22 +127,29 @@ class FrameEncoder {
   const std::string& counted(Cache& cache, const std::string& capability, int n);
   const std::string& move_string(int trow, int tcol);
   const std::string& repeat_tail(int n);
+  void leave_line_drawing_for_reset(const std::optional<Pen>& pen, std::string& out) const;
   std::string repeated(const std::string& s, int n, std::size_t limit) const;
   void mark(Model& m, int r, int c, Look look) const { m.cells[static_cast<std::size_t>(r * 80 + c)] = look; }
 
   Capabilities caps_;
   ColourDepth depth_;
-  GlyphTable glyphs_;
+  // The two tables on the heap, as the models are: the encoder is moved into place.
+  std::unique_ptr<GlyphTable> glyphs_;
   std::array<std::uint8_t, 256> glyph_id_{};
   std::array<bool, 256> glyph_is_space_{};
-  std::array<Style, 256> styles_{};
+  std::unique_ptr<std::array<Style, 256>> styles_ = std::make_unique<std::array<Style, 256>>();
   bool emphasis_underlines_ = false;  // monochrome bold shown as underline (no bold)
   bool can_repeat_ = false;
-  std::array<std::string, 16> foreground_, background_;
+  bool reset_leaves_line_drawing_ = false;  // sgr0 also selects the normal character set
   Placement placement_;
   bool last_cell_scrolls_ = false;
-  Model model_;
-  Cache right_, left_, up_, down_, column_, row_, erase_, repeat_;
+  // On the heap, so that moving the encoder into place does not copy them.
+  std::unique_ptr<Model> model_ = std::make_unique<Model>();
+  // What each cell of the frame being encoded looks like; filled for the rows that
+  // need it.
+  std::unique_ptr<std::array<Look, TextScreen::kRows * TextScreen::kCols>> want_ =
+      std::make_unique<std::array<Look, TextScreen::kRows * TextScreen::kCols>>();
+  Cache right_, left_, up_, down_, column_, row_, erase_, repeat_, foreground_, background_;
   std::unordered_map<int, std::string> moves_;
 };
 

@@ -8,6 +8,7 @@
 #include <array>
 #include <cerrno>
 #include <csignal>
+#include <utility>
 
 namespace platform::terminal {
 
@@ -15,17 +16,28 @@ KeyInput::KeyInput(int fd, DecoderSettings settings, Admit admit)
     : fd_(fd), decoder_(settings), admit_(std::move(admit)) {}
 
 void KeyInput::decode_ready() {
-  while (const std::optional<KeyCode> code = decoder_.next_key(Clock::now())) {
+  const Clock::time_point now = Clock::now();
+  while (const std::optional<KeyCode> code = decoder_.next_key(now)) {
     Key key{*code, *code == key::kMouse ? decoder_.mouse() : MouseEvent{}};
-    if (admit_(key)) queue_.push_back(key);
+    if (!admit_(key)) continue;
+    queue_.push_back(key);
+    gap_before_last_ = now - last_key_;
+    last_key_ = now;
   }
 }
 
-bool KeyInput::take_available() {
+std::optional<Clock::duration> KeyInput::run_of_keys(Clock::duration gap) const {
+  const Clock::duration since = Clock::now() - last_key_;
+  if (gap_before_last_ >= gap || since >= gap) return std::nullopt;
+  return gap - since;
+}
+
+bool KeyInput::take_available(bool readable) {
   if (ended_) return false;
-  std::array<char, 1024> buffer{};
+  std::array<char, 1024> buffer;
   pollfd in = {fd_, POLLIN, 0};
-  while (::poll(&in, 1, 0) > 0 && (in.revents & (POLLIN | POLLHUP | POLLERR | POLLNVAL))) {
+  while (std::exchange(readable, false) ||
+         (::poll(&in, 1, 0) > 0 && (in.revents & (POLLIN | POLLHUP | POLLERR | POLLNVAL)))) {
     const ssize_t n = ::read(fd_, buffer.data(), buffer.size());
     if (n > 0) {
       decoder_.feed(std::string_view(buffer.data(), static_cast<std::size_t>(n)), Clock::now());

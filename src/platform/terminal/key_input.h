@@ -33,8 +33,9 @@ class KeyInput {
   std::vector<int> take_signals() { return signals_.take(); }
 
   // Reads what input there is without waiting and queues the keys it completes.
-  // False when input has ended.
-  bool take_available();
+  // False when input has ended. `readable`: a wait has just said that input is there,
+  // so the first read needs no look first.
+  bool take_available(bool readable = false);
   std::optional<Key> next();
   bool empty() const { return queue_.empty(); }
   bool holds(KeyCode code) const;
@@ -43,6 +44,11 @@ class KeyInput {
   void discard();
   // Drops queued keys that `keep` refuses.
   void filter(const std::function<bool(const Key&)>& keep);
+
+  // While keys come in a quick run (each less than `gap` after the one before, the
+  // last less than `gap` ago, as key repeat sends them): how long until the run has
+  // paused for `gap`. Nothing otherwise.
+  std::optional<Clock::duration> run_of_keys(Clock::duration gap) const;
 
   enum class Woke { input, signal, timeout };
   // Waits for input, a signal, or `timeout` (none: as long as it takes), and no
@@ -62,6 +68,8 @@ class KeyInput {
   SignalPipe signals_;
   std::deque<Key> queue_;
   bool ended_ = false;
+  Clock::time_point last_key_{};
+  Clock::duration gap_before_last_ = Clock::duration::max();
 };
 
 }  // namespace platform::terminal

@@ -5,8 +5,13 @@
 #include "platform/terminal/too_small_notice.h"
 
 namespace platform::terminal {
-Presenter::Presenter(TerminalOutput& out, FrameEncoder encoder, CursorStrings cursor, std::string bell)
-    : out_(out), encoder_(std::move(encoder)), cursor_(std::move(cursor)), bell_string_(std::move(bell)) {}
+Presenter::Presenter(TerminalOutput& out, FrameEncoder encoder, CursorStrings cursor, std::string bell,
+                     std::size_t part_budget)
+    : out_(out),
+      encoder_(std::move(encoder)),
+      cursor_(std::move(cursor)),
+      bell_string_(std::move(bell)),
+      part_budget_(part_budget) {}
 
 void Presenter::resize(int rows, int cols) {
   placement_ = Placement::centred(rows, cols);
@@ -39,8 +44,12 @@ void Presenter::write_pending() {
       redraw_all_ = false;
     }
     if (latest_) {
-      bytes += encoder_.encode(*latest_);
-      bytes += cursor_bytes(latest_->cursor);
+      const FrameEncoder::Part part = encoder_.encode_part(*latest_, part_budget_);
+      bytes += part.bytes;
+      if (part.complete)
+        bytes += cursor_bytes(latest_->cursor);
+      else
+        pending_ = true;
     }
   }
   if (bell_) bytes += bell_string_;

@@ -25,7 +25,11 @@ struct CursorStrings {
 
 class Presenter {
  public:
-  Presenter(TerminalOutput& out, FrameEncoder encoder, CursorStrings cursor, std::string bell);
+  // `part_budget`: on a slow line a frame goes out in parts of about so many bytes,
+  // one part each time the line has taken the last, so that a newer frame takes over
+  // from an older one as soon as it comes (FrameEncoder::encode_part).
+  Presenter(TerminalOutput& out, FrameEncoder encoder, CursorStrings cursor, std::string bell,
+            std::size_t part_budget = FrameEncoder::kWholeFrame);
 
   // The terminal's size is now rows x cols (or, after a stop, it holds anything):
   // the next frame draws everything, centred.
@@ -33,7 +37,7 @@ class Presenter {
   // Keeps `screen` as the frame to write.
   void present(const TextScreen& screen);
   void beep() { bell_ = true; }
-  // A frame (or the bell) waits to be written.
+  // A frame (or the rest of one, or the bell) waits to be written.
   bool pending() const { return pending_; }
   void write_pending();
   // The notice shows instead of the screen (the terminal is too small).
@@ -52,6 +56,7 @@ class Presenter {
   FrameEncoder encoder_;
   CursorStrings cursor_;
   std::string bell_string_;
+  std::size_t part_budget_;
   Placement placement_;
   std::optional<TextScreen> latest_;
   bool pending_ = false;

@@ -48,6 +48,14 @@ constexpr int kBlinkingUnderline = 3;
 // last frame, so that a newer one can follow.
 constexpr std::chrono::milliseconds kLongestDrainWait{50};
 
+// On a slow line a frame goes out in parts of what the line carries in this time.
+constexpr std::chrono::milliseconds kPartTime{20};
+
+// On a slow line, keys that come less than this apart (key repeat sends one every
+// 40 ms) make a run, and the frame waits until the run pauses: only the last key's
+// frame is worth the line's time.
+constexpr std::chrono::milliseconds kKeyRun{60};
+
 bool is_ending(int signo) {
   return signo == SIGINT || signo == SIGTERM || signo == SIGHUP || signo == SIGQUIT;
 }
@@ -86,18 +94,19 @@ struct TerminalSession::State {
   State(TerminalHandover::Settings handover_settings, FrameEncoder encoder, CursorStrings cursor,
         std::string bell, DecoderSettings decoder, int baud_rate, ColourDepth colour_depth,
         bool clear_when_leaving)
-      : handover(out, std::move(handover_settings)),
-        presenter(out, std::move(encoder), std::move(cursor), std::move(bell)),
+      : out(STDOUT_FILENO, baud_rate),
+        handover(out, std::move(handover_settings)),
+        presenter(out, std::move(encoder), std::move(cursor), std::move(bell),
+                  out.slow() ? std::max<std::size_t>(out.carried_in(kPartTime), 1)
+                             : FrameEncoder::kWholeFrame),
         input(STDIN_FILENO, decoder, [this](KeyInput::Key& k) { return admit(k); }),
-        baud(baud_rate),
         depth(colour_depth),
         clear_on_leave(clear_when_leaving) {}
 
-  TerminalOutput out{STDOUT_FILENO};
+  TerminalOutput out;
   TerminalHandover handover;
   Presenter presenter;
   KeyInput input;
-  int baud;
   ColourDepth depth;
   bool clear_on_leave;
   bool input_ended = false;
@@ -105,6 +114,7 @@ struct TerminalSession::State {
   MouseEvent mouse;
 
   bool admit(KeyInput::Key& key) const;
+  std::optional<std::chrono::milliseconds> hold_for_keys() const;
   void resize_to_terminal();
   void write_frame();
   std::optional<KeyCode> next_key();
@@ -204,7 +214,7 @@ void TerminalSession::present(const TextScreen& screen) {
   s.input.take_available();
   // A key already waiting would make this frame stale at once, and a terminal still
   // busy with the last frame would only fall further behind.
-  if (!s.input.empty() || s.out.queued() > 0) return;
+  if (!s.input.empty() || s.out.queued() > 0 || s.hold_for_keys()) return;
   s.write_frame();
 }
 
@@ -219,21 +229,21 @@ KeyCode TerminalSession::read_key() {
     if (s.input_ended || s.out.gone()) throw InputEnded{0};
     std::optional<std::chrono::milliseconds> timeout;
     if (s.presenter.pending()) {
-      if (const std::size_t queued = s.out.queued(); queued == 0) {
-        s.write_frame();
-      } else {
-        // Wait for the terminal to take what it has, unless a key comes first.
-        const auto ms = static_cast<long>(queued) * 10 * 1000 / std::max(s.baud, 1);
-        timeout = std::clamp(std::chrono::milliseconds(ms), std::chrono::milliseconds(1),
-                             kLongestDrainWait);
-      }
+      const std::optional<std::chrono::milliseconds> hold = s.hold_for_keys();
+      if (!hold && s.out.queued() == 0) s.write_frame();
+      // The rest follows once the terminal has taken what it has, unless a key comes
+      // first.
+      if (s.presenter.pending())
+        timeout = hold ? *hold
+                       : std::clamp(s.out.time_to_send(s.out.queued()), std::chrono::milliseconds(1),
+                                    kLongestDrainWait);
     }
     switch (s.input.wait(timeout)) {
       case KeyInput::Woke::signal:
         s.handle_signals();
         break;
       case KeyInput::Woke::input:
-        if (!s.input.take_available()) s.input_ended = true;
+        if (!s.input.take_available(true)) s.input_ended = true;
         break;
       case KeyInput::Woke::timeout:
         break;
@@ -256,7 +266,8 @@ bool TerminalSession::interrupt_pending() {
   if (s.input.wait(std::chrono::milliseconds(0)) == KeyInput::Woke::signal) s.handle_signals();
   if (!s.input.take_available()) throw InputEnded{0};
   // Work that runs long shows its latest frame as soon as the terminal can take it.
-  if (s.presenter.pending() && s.input.empty() && s.out.queued() == 0) s.write_frame();
+  if (s.presenter.pending() && s.input.empty() && s.out.queued() == 0 && !s.hold_for_keys())
+    s.write_frame();
   return s.input.holds(key::kCtrlC);
 }
 
@@ -272,6 +283,13 @@ bool TerminalSession::State::admit(KeyInput::Key& key) const {
     key.mouse = *on_screen;
   }
   return true;
+}
+
+std::optional<std::chrono::milliseconds> TerminalSession::State::hold_for_keys() const {
+  if (!out.slow()) return std::nullopt;
+  const std::optional<Clock::duration> left = input.run_of_keys(kKeyRun);
+  if (!left) return std::nullopt;
+  return std::max(std::chrono::ceil<std::chrono::milliseconds>(*left), std::chrono::milliseconds(1));
 }
 
 void TerminalSession::State::resize_to_terminal() {

@@ -353,6 +353,64 @@ TEST_P(EncoderOn, EmulatorShowsEveryScreenAndOnlyCapabilitiesTheEntryHasAreUsed)
   }
 }
 
+// A slow line gets frames in parts, and a newer screen may take over between two parts
+// of an older one: the terminal ends showing the newest screen all the same.
+TEST_P(EncoderOn, FramesInPartsEndOnTheNewestScreen) {
+  const Variant& v = GetParam();
+  Capabilities caps = xterm();
+  v.change(caps);
+  FrameEncoder encoder(caps, glyphs_for(v, caps), v.depth);
+  const Placement p = Placement::centred(v.rows, v.cols);
+  encoder.place(p);
+  Emulator emulator(v);
+  if (!p.fills_terminal()) emulator.write(encoder.clear_in_default_colours());
+  const auto all = screens();
+  for (std::size_t i = 0; i < all.size(); ++i) {
+    int parts = 0;
+    std::size_t shown = i;
+    while (true) {
+      const FrameEncoder::Part part = encoder.encode_part(all[shown].second, 40);
+      emulator.write(part.bytes);
+      ++parts;
+      if (part.complete) break;
+      // The screen after this one comes while the first parts are on their way.
+      if (parts == 2 && shown + 1 < all.size()) shown = ++i;
+    }
+    expect_shows(emulator, all[shown].second, v, all[shown].first + ", in parts");
+    // The menu box is fifteen rows, far more than one part.
+    if (all[shown].first == "menu opened") {
+      EXPECT_GT(parts, 3) << v.name;
+    }
+  }
+}
+
+// What the terminal shows is unknown after someone else wrote to it, and blank after a
+// clear: the same screen again is drawn whole, not taken for what is already there.
+TEST_P(EncoderOn, TheSameScreenIsDrawnAgainAfterAClearOrForeignBytes) {
+  const Variant& v = GetParam();
+  Capabilities caps = xterm();
+  v.change(caps);
+  FrameEncoder encoder(caps, glyphs_for(v, caps), v.depth);
+  const Placement p = Placement::centred(v.rows, v.cols);
+  encoder.place(p);
+  Emulator emulator(v);
+  const auto all = screens();
+  const TextScreen& menu = all[1].second;
+  emulator.write(encoder.clear_in_default_colours());
+  emulator.write(encoder.encode(menu));
+  // Inside the screen: the margin of a centred screen is the presenter's to clear.
+  emulator.write(encoder.absolute_move(p.top, p.left));
+  emulator.write("\x1b[43mjunk");
+  emulator.write(encoder.absolute_move(p.top + 11, p.left + 29));
+  emulator.write("more junk\x1b[m");
+  encoder.forget();
+  emulator.write(encoder.encode(menu));
+  expect_shows(emulator, menu, v, "after foreign bytes");
+  emulator.write(encoder.clear_in_default_colours());
+  emulator.write(encoder.encode(menu));
+  expect_shows(emulator, menu, v, "after a clear");
+}
+
 INSTANTIATE_TEST_SUITE_P(Terminals, EncoderOn, ::testing::ValuesIn(kVariants),
                          [](const auto& param_info) { return param_info.param.name; });
 
@@ -419,6 +477,23 @@ TEST_F(EncoderBytes, TheBottomRightCellIsLeftAloneWhereWritingItScrolls) {
   screen.at(kRows - 1, kCols - 2) = Cell{'#', 0x1F};
   const std::string bytes = glitchless.encode(screen);
   EXPECT_EQ(std::count(bytes.begin(), bytes.end(), '#'), 1) << bytes;
+}
+
+TEST(MergeAttributeChanges, NeighbouringChangesBecomeOneAndNothingElseChanges) {
+  struct Case {
+    std::string_view in, out;
+  };
+  const Case cases[] = {
+      {"\x1b[34m\x1b[46m", "\x1b[34;46m"},
+      {"\x1b(B\x1b[m\x1b[37;44m", "\x1b(B\x1b[0;37;44m"},
+      {"\x1b[m", "\x1b[m"},
+      {"\x1b[m\x1b[m", "\x1b[0;0m"},
+      {"\x1b[1mx\x1b[4m", "\x1b[1mx\x1b[4m"},
+      {"\x1b[K\x1b[1m\x1b[7m", "\x1b[K\x1b[1;7m"},
+      {"plain text", "plain text"},
+      {"\x1b[3", "\x1b[3"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(merge_attribute_changes(c.in), c.out) << c.in;
 }
 
 }  // namespace
