@@ -304,10 +304,11 @@ void TerminalSession::State::resize_to_terminal() {
 }
 
 void TerminalSession::State::write_frame() {
-  presenter.write_pending();
   // While the notice shows nothing answers a click, and what was typed for the
-  // hidden screen is dropped.
-  handover.set_mouse(!presenter.notice_shown());
+  // hidden screen is dropped. Reporting stops before the notice appears, so that no
+  // click made on the notice is ever reported.
+  handover.set_mouse(presenter.placement().fits());
+  presenter.write_pending();
   if (presenter.notice_shown()) {
     input.filter([](const KeyInput::Key& k) { return k.code == key::kCtrlC || k.code == kCtrlZ; });
   }
