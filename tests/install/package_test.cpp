@@ -188,6 +188,12 @@ TEST_F(Unpacked, ProgramUsesTheSharedCxxRuntimeAndTheDistributionsHardening) {
     EXPECT_EQ(sections.find(left_out), std::string::npos) << left_out << " is still in the program";
 }
 
+// The packaged program itself says the version the package and its changelog carry.
+TEST_F(Unpacked, ProgramReportsThePackagesVersion) {
+  EXPECT_EQ(checked({{program().string(), "--version"}, {}, {}}).output,
+            std::string("virozaz ") + virozaz::kVersion + "\n");
+}
+
 TEST_F(Unpacked, ProgramStartsInTheDemoTree) {
   const e2e::DemoTree tree;
   e2e::Options options = tree.options();
