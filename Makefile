@@ -7,6 +7,8 @@
 #   make package         the same build packed as a Debian package in build-release/package
 #   make test-sanitized  the whole suite under ASan and UBSan in build-sanitized/
 #   make fuzz            every fuzz target for FUZZ_SECONDS in build-fuzz/
+#   make format          every C++ file put in the tree's format (.clang-format)
+#   make format-check    fails, naming them, when any C++ file is not in that format
 BUILD ?= build
 RELEASE_BUILD ?= $(BUILD)-release
 JOBS ?= $(shell nproc)
@@ -34,7 +36,7 @@ skip_reasons = log=$(1)/Testing/Temporary/LastTest.log; [ ! -f $$log ] || awk ' 
     print "  " name ": " (why == "" ? "no reason given" : why); inside = 0 } \
   inside && NF { why = why (why == "" ? "" : " ") $$0 }' $$log
 
-.PHONY: all build test test-sanitized fuzz demo release install package clean
+.PHONY: all build test test-sanitized fuzz format format-check demo release install package clean
 
 all: build
 
@@ -60,6 +62,14 @@ test-sanitized:
 fuzz:
 	@scripts/deps.sh fuzz
 	FUZZ_SECONDS=$(FUZZ_SECONDS) WERROR=$(WERROR) JOBS=$(JOBS) scripts/fuzz.sh $(BUILD)-fuzz
+
+format:
+	@scripts/deps.sh format
+	scripts/format.sh apply
+
+format-check:
+	@scripts/deps.sh format
+	scripts/format.sh check
 
 # Only the program and the help file. A build folder made here has the tests off
 # until `make test` turns them on; one that has them keeps them.

@@ -2,7 +2,7 @@
 # Installs the Debian packages that one make command needs, when any is missing.
 # As root it runs apt-get; otherwise it prints the one line to run as root and fails.
 #
-#   deps.sh demo | install | package | test | fuzz
+#   deps.sh demo | install | package | test | fuzz | format
 set -euo pipefail
 # The program and its help file.
 program=(cmake g++ make pkg-config libncurses-dev)
@@ -15,14 +15,17 @@ release=(dpkg-dev file)
 tests=(libgtest-dev libvterm-dev dosbox bindfs lintian mandoc man-db)
 # clang with its libFuzzer and sanitizer runtimes.
 fuzz=(clang libclang-rt-dev)
+# The formatter the tree's .clang-format is written for.
+format=(clang-format)
 
 case "${1:-}" in
   demo) packages=("${program[@]}") ;;
   install | package) packages=("${program[@]}" "${release[@]}") ;;
   test) packages=("${program[@]}" "${release[@]}" "${tests[@]}") ;;
   fuzz) packages=("${program[@]}" "${fuzz[@]}") ;;
+  format) packages=("${format[@]}") ;;
   *)
-    echo "usage: $0 demo|install|package|test|fuzz" >&2
+    echo "usage: $0 demo|install|package|test|fuzz|format" >&2
     exit 2
     ;;
 esac

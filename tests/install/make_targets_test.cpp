@@ -194,6 +194,7 @@ TEST_F(DepsScript, NotRootItNamesTheLineToRunAsRootWithWhatTheCommandNeeds) {
         "man-db"},
        {"clang"}},
       {"fuzz", {"cmake", "clang", "libclang-rt-dev"}, {"libgtest-dev", "lintian"}},
+      {"format", {"clang-format"}, {"cmake", "libgtest-dev"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.command);
