@@ -8,6 +8,8 @@
 #include "discovery/prodigy.h"
 #include "params/batch_template.h"
 #include "params/param_file.h"
+#include "params/saved_state.h"
+#include "params/status_word.h"
 #include "params/update.h"
 #include "platform/printable.h"
 

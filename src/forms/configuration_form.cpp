@@ -2,6 +2,7 @@
 #include "forms/form_setup.h"
 #include "forms/parameter_forms.h"
 #include "forms/validators.h"
+#include "boxes/main_menu_tags.h"
 
 namespace forms {
 namespace {
@@ -17,7 +18,7 @@ void configuration_form(boxes::Boxes& boxes, params::ParamTable& table) {
   kit::Kit& kit = boxes.kit();
 
   const FormLayout layout{kAcceptLegend, {2, 8, 18, 70}, kTitle, 5, 35, 20,
-                          kNextAfterConfigurationForm};
+                          boxes::kTagUpdate};
   auto user_id = [&boxes](std::string_view text) { return validate_user_id(boxes, text); };
   auto port_list = [&kit, &table](kit::entry::Form& form) {
     return [&kit, &table, &form] { choose_comm_port(kit, table, form); };

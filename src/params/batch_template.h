@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "params/change_tracking.h"
+#include "params/status_word.h"
 #include "params/param_table.h"
 #include "platform/dos/dos.h"
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <system_error>
 
-#include "platform/dos/names.h"
+#include "platform/text.h"
 #include "platform/printable.h"
 
 namespace platform::dos {
