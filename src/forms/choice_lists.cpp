@@ -104,7 +104,6 @@ void run_choice_list(const ChoiceList& list, kit::Kit& kit, params::ParamTable& 
   look.text_pos = 1;
   look.text_attr = 0x17;
   look.hot_attr = 0x1E;
-  look.unavailable_attr = 0x17;
   look.bar_attr = 0x71;
   const int chosen = kit::Menu(frame, std::move(items), look).read(kit);
 

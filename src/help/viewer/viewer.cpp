@@ -202,7 +202,6 @@ class HelpViewer::Session {
     look.hot_keys = false;
     look.text_attr = def_.colours[2];
     look.hot_attr = def_.colours[2];
-    look.unavailable_attr = def_.colours[2];
     look.bar_attr = kit_.display().is_colour() ? def_.colours[3] : kMonochromeBar;
     kit::MenuFrame frame;
     frame.overlay = true;

@@ -310,12 +310,7 @@ ReadResult Form::read() {
   Outcome outcome = Outcome::go_on;
   while (outcome == Outcome::go_on) {
     place_cursor();
-    bool accept_now = false;
-    const KeyCode k = filter_ ? filter_(accept_now) : kit_.keys.read();
-    if (accept_now)
-      outcome = accept() ? Outcome::accepted : Outcome::go_on;
-    else
-      outcome = handle(k);
+    outcome = handle(filter_ ? filter_() : kit_.keys.read());
   }
   insert_ = false;
   place_cursor();
