@@ -1,8 +1,9 @@
+#include "forms/parameter_forms.h"
+
+#include "boxes/main_menu_tags.h"
 #include "forms/choice_lists.h"
 #include "forms/form_setup.h"
-#include "forms/parameter_forms.h"
 #include "forms/validators.h"
-#include "boxes/main_menu_tags.h"
 
 namespace forms {
 namespace {

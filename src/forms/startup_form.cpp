@@ -1,7 +1,8 @@
-#include "forms/form_setup.h"
 #include "forms/parameter_forms.h"
-#include "forms/validators.h"
+
 #include "boxes/main_menu_tags.h"
+#include "forms/form_setup.h"
+#include "forms/validators.h"
 
 namespace forms {
 namespace {
