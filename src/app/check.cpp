@@ -8,6 +8,8 @@
 #include "discovery/prodigy.h"
 #include "params/batch_template.h"
 #include "params/param_file.h"
+#include "params/saved_state.h"
+#include "params/status_word.h"
 #include "params/update.h"
 #include "platform/printable.h"
 
@@ -45,7 +47,7 @@ class Report {
                                  : std::to_string(problems_.size()) + " things are wrong:");
       for (const std::string& p : problems_) item(p);
     }
-    return CheckReport{std::move(text_), !problems_.empty(), ""};
+    return CheckReport{std::move(text_), !problems_.empty()};
   }
 
  private:
@@ -122,9 +124,9 @@ void report_batch(const platform::dos::Dos& dos, const params::ParamTable& table
 
 }  // namespace
 
-CheckReport check_report(const platform::dos::HostEnvironment& env) {
+platform::Result<CheckReport> check_report(const platform::dos::HostEnvironment& env) {
   platform::Result<platform::dos::DosSetup> setup = platform::dos::set_up_dos(env);
-  if (!setup) return CheckReport{"", true, setup.error()};
+  if (!setup) return platform::Result<CheckReport>::failure(setup.error());
   const platform::dos::Dos& dos = setup->dos;
   Report r;
   report_drives(*setup, r);
@@ -165,13 +167,13 @@ CheckReport check_report(const platform::dos::HostEnvironment& env) {
 }
 
 int run_check(const platform::dos::HostEnvironment& env) {
-  const CheckReport report = check_report(env);
-  if (!report.setup_error.empty()) {
-    print_error(report.setup_error);
+  const platform::Result<CheckReport> report = check_report(env);
+  if (!report) {
+    print_error(report.error());
     return 1;
   }
-  std::fputs(report.text.c_str(), stdout);
-  return report.wrong ? 1 : 0;
+  std::fputs(report->text.c_str(), stdout);
+  return report->wrong ? 1 : 0;
 }
 
 }  // namespace app

@@ -1,6 +1,6 @@
 #include "app/info_screens.h"
 
-#include "app/main_menu_tags.h"
+#include "boxes/main_menu_tags.h"
 #include "kit/output.h"
 #include "params/param_table.h"
 
@@ -32,9 +32,7 @@ constexpr std::string_view kAboutText =
     "unattended downloading.\n";
 
 constexpr std::string_view kViewTitle = "[ZEB Parameter File]";
-constexpr std::string_view kViewPrompt = "Press Any Key To Continue\n";
 constexpr kit::Rect kViewSize{0, 0, 20, 60};
-constexpr std::string_view kPasswordKey = "PASSWD";
 
 }  // namespace
 
@@ -66,7 +64,7 @@ void about_box(boxes::Boxes& boxes) {
 
 std::string masked_line(std::string_view line) {
   std::string shown(line);
-  if (!line.starts_with(kPasswordKey)) return shown;
+  if (!line.starts_with(params::key::kPasswd)) return shown;
   const auto eq = line.find('=');
   if (eq == std::string_view::npos) return shown;
   const std::size_t value = std::min(eq + 2, line.size());
@@ -86,11 +84,11 @@ void view_parameter_file(boxes::Boxes& boxes, const params::ParamTable& table) {
     kit::put_text(ws, masked_line(table.line(i)));
   }
   kit::put_text(ws, "\n\n");
-  kit::put_centred(ws, kViewPrompt);
+  kit::put_centred(ws, boxes::kContinueLine);
   boxes.kit().keys.wait_for_key();
   ws.close();
   boxes.key_legend_bar(1);
-  boxes.kit().name_next_item(kTagStartupParameters);
+  boxes.kit().name_next_item(boxes::kTagStartupParameters);
 }
 
 }  // namespace app

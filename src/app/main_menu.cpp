@@ -1,6 +1,6 @@
 #include "app/main_menu.h"
 
-#include "app/main_menu_tags.h"
+#include "boxes/main_menu_tags.h"
 #include "kit/menu.h"
 #include "kit/output.h"
 
@@ -24,15 +24,15 @@ void main_menu(boxes::Boxes& boxes, const MainMenuActions& actions) {
   boxes.key_legend_bar(1);
 
   const std::vector<kit::MenuItem> items = {
-      {1, kItemColumn, "View ZEB Parameter File", 'V', kTagViewParameters,
+      {1, kItemColumn, "View ZEB Parameter File", 'V', boxes::kTagViewParameters,
        actions.view_parameter_file, 1},
-      {3, kItemColumn, "Change Startup Parameters", 'S', kTagStartupParameters,
+      {3, kItemColumn, "Change Startup Parameters", 'S', boxes::kTagStartupParameters,
        actions.startup_form, 3},
-      {5, kItemColumn, "Change ZEB Configuration", 'Z', kTagConfiguration,
+      {5, kItemColumn, "Change ZEB Configuration", 'Z', boxes::kTagConfiguration,
        actions.configuration_form, 2},
-      {7, kItemColumn, "Update Parameter Files", 'U', kTagUpdate, actions.update_param_files, 4},
-      {9, kItemColumn, "About ZEB ", 'A', kTagAbout, actions.about_box, 5},
-      {11, kItemColumn, "Quit", 'Q', kTagQuit, actions.exit_save, 0},
+      {7, kItemColumn, "Update Parameter Files", 'U', boxes::kTagUpdate, actions.update_param_files, 4},
+      {9, kItemColumn, "About ZEB ", 'A', boxes::kTagAbout, actions.about_box, 5},
+      {11, kItemColumn, "Quit", 'Q', boxes::kTagQuit, actions.exit_save, 0},
   };
   kit::MenuFrame frame;
   frame.rect = kMenuWindow;
@@ -41,7 +41,7 @@ void main_menu(boxes::Boxes& boxes, const MainMenuActions& actions) {
   frame.text_attr = 0x1F;
   frame.open_routine = [&boxes] { boxes.decorate_window(); };
   kit::MenuLook look;
-  look.initial_tag = kTagViewParameters;
+  look.initial_tag = boxes::kTagViewParameters;
   look.bar_width = kBarWidth;
   look.text_pos = 1;
   kit::Menu menu(frame, items, look);

@@ -2,10 +2,11 @@
 
 #include "app/info_screens.h"
 #include "app/main_menu.h"
-#include "app/main_menu_tags.h"
+#include "boxes/main_menu_tags.h"
 #include "discovery/prodigy.h"
 #include "forms/parameter_forms.h"
 #include "kit/output.h"
+#include "params/logon_warnings.h"
 #include "params/param_file.h"
 #include "params/update.h"
 
@@ -16,7 +17,6 @@ constexpr std::string_view kAutoConfigHeading = "ZEB Automatic Configuration\n";
 constexpr std::string_view kPleaseWait = "Please Wait";
 constexpr std::string_view kAutoConfigDone = "Auto Configuration\n";
 constexpr std::string_view kCompleted = " Completed\n";
-constexpr std::string_view kPressAnyKey = "Press Any Key To Continue\n";
 constexpr std::string_view kNotFound =
     "VIROZAZ could not locate the Prodigy Directory.  Check all configuration entries carefully "
     "before running ZEB.";
@@ -99,7 +99,7 @@ void Program::discover_prodigy() {
   kit::put_centred(ws, kAutoConfigDone);
   kit::put_centred(ws, kCompleted);
   kit::put_text(ws, "\n");
-  kit::put_centred(ws, kPressAnyKey);
+  kit::put_centred(ws, boxes::kContinueLine);
   kit_.keys.wait_for_key();
   ws.close();
   boxes_.key_legend_bar(1);
@@ -116,9 +116,9 @@ void Program::update_param_files() {
                                                 [this] { return keyboard_.interrupt_pending(); });
   if (result.saved()) {
     status_.clear_changed();
-    params::record_line_sums(table_, saved_);
+    saved_.record(table_);
   }
-  kit::put_centred(ws, kPressAnyKey);
+  kit::put_centred(ws, boxes::kContinueLine);
   // The Ctrl-C that stopped the update is read (with any key typed before it), not
   // discarded with the keys typed ahead: the program then leaves as Ctrl-C asks.
   if (result.stopped) {
@@ -129,7 +129,7 @@ void Program::update_param_files() {
   ws.close();
   boxes_.key_legend_bar(1);
   for (const std::string& warning : result.warnings()) boxes_.warning_box(warning);
-  kit_.name_next_item(kTagQuit);
+  kit_.name_next_item(boxes::kTagQuit);
 }
 
 void Program::check_logon_entries() {
@@ -138,7 +138,7 @@ void Program::check_logon_entries() {
 
 void Program::exit_save() {
   check_logon_entries();
-  if (params::changed_since_saved(table_, saved_)) status_.set_changed();
+  if (saved_.differs_from(table_)) status_.set_changed();
   // A save that fails keeps the changed mark, so the question comes again: the user
   // may free space and retry, or decline, but nothing is lost without being asked.
   while (status_.changed() && boxes_.ask_yes_no(kSaveQuestion) == 'Y') update_param_files();

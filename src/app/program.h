@@ -9,8 +9,9 @@
 #include "help/category.h"
 #include "help/viewer/viewer.h"
 #include "kit/kit.h"
-#include "params/change_tracking.h"
 #include "params/param_table.h"
+#include "params/saved_state.h"
+#include "params/status_word.h"
 #include "platform/console.h"
 #include "platform/dos/dos.h"
 

@@ -16,6 +16,9 @@ inline constexpr std::string_view kHelpLegend = " <F1> -> Help";
 inline constexpr std::string_view kReturnLegend = "<ESC> -> Return";
 inline constexpr std::string_view kWarningTitle = "[Warning!!!]";
 inline constexpr std::string_view kPressAnyKeyPrompt = "<Press Any Key to Continue>\n";
+// The last line of a window that only informs (the parameter-file view, the automatic
+// configuration's result).
+inline constexpr std::string_view kContinueLine = "Press Any Key To Continue\n";
 inline constexpr std::string_view kYesPrompt = "<Y>\b\b";
 
 inline constexpr std::uint8_t kBoxAttr = 0x1F;

@@ -1,6 +1,6 @@
 #include "discovery/prodigy.h"
 
-#include "platform/dos/names.h"
+#include "platform/text.h"
 
 namespace discovery {
 
@@ -10,7 +10,6 @@ using params::ParamTable;
 using platform::dos::Dos;
 
 constexpr std::string_view kConfigName = "CONFIG.SM";
-constexpr std::string_view kLogonProdigy = "PRODIGY";
 constexpr std::size_t kNicknameFileLimit = 20;  // a nickname file is smaller
 constexpr std::size_t kNicknameChars = 8;
 constexpr std::size_t kUserIdChars = 6;
@@ -144,7 +143,7 @@ void import_prodigy_account(const Dos& dos, ParamTable& table, ProdigyInstallati
           const std::optional<std::string> first = file->read_line(params::kPieceChars);
           set_value(table, params::key::kUserId,
                     first ? without_line_end(*first).substr(0, kUserIdChars) : std::string_view());
-          set_value(table, params::key::kLogon, kLogonProdigy);
+          set_value(table, params::key::kLogon, params::logon::kProdigy);
         }
       }
     }
@@ -156,7 +155,7 @@ void import_prodigy_account(const Dos& dos, ParamTable& table, ProdigyInstallati
         dos.poll();
       }
       const std::string_view line = without_line_end(*piece);
-      if (line.size() < 5 || !platform::dos::equals_ignoring_case(line.substr(0, 5), "addr:"))
+      if (!platform::begins_ignoring_case(line, "addr:"))
         continue;
       std::string_view port = line.substr(5);
       if (!port.empty() && port.front() == '0') port.remove_prefix(1);

@@ -44,11 +44,11 @@ const ChoiceList& logon_list() {
                                {15, 50, 24, 78},
                                5,
                                18,
-                               {{"Prodigy Autologon", 'A', 101, "PRODIGY"},
-                                {"ZEB Logon", 'Z', 102, "ZEB"},
-                                {"Manual Logon", 'M', 103, "MANUAL"}},
+                               {{"Prodigy Autologon", 'A', 101, params::logon::kProdigy},
+                                {"ZEB Logon", 'Z', 102, params::logon::kZeb},
+                                {"Manual Logon", 'M', 103, params::logon::kManual}},
                                103,
-                               {{"PRODIGY", 101}, {"ZEB", 102}},
+                               {{params::logon::kProdigy, 101}, {params::logon::kZeb, 102}},
                                13,
                                35};
   return list;
@@ -104,7 +104,6 @@ void run_choice_list(const ChoiceList& list, kit::Kit& kit, params::ParamTable& 
   look.text_pos = 1;
   look.text_attr = 0x17;
   look.hot_attr = 0x1E;
-  look.unavailable_attr = 0x17;
   look.bar_attr = 0x71;
   const int chosen = kit::Menu(frame, std::move(items), look).read(kit);
 

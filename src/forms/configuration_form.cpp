@@ -1,6 +1,8 @@
+#include "forms/parameter_forms.h"
+
+#include "boxes/main_menu_tags.h"
 #include "forms/choice_lists.h"
 #include "forms/form_setup.h"
-#include "forms/parameter_forms.h"
 #include "forms/validators.h"
 
 namespace forms {
@@ -17,7 +19,7 @@ void configuration_form(boxes::Boxes& boxes, params::ParamTable& table) {
   kit::Kit& kit = boxes.kit();
 
   const FormLayout layout{kAcceptLegend, {2, 8, 18, 70}, kTitle, 5, 35, 20,
-                          kNextAfterConfigurationForm};
+                          boxes::kTagUpdate};
   auto user_id = [&boxes](std::string_view text) { return validate_user_id(boxes, text); };
   auto port_list = [&kit, &table](kit::entry::Form& form) {
     return [&kit, &table, &form] { choose_comm_port(kit, table, form); };

@@ -40,7 +40,7 @@ void run_parameter_form(boxes::Boxes& boxes, params::ParamTable& table, const Fo
     d.validator = f.validator;
     d.help = f.help;
     form.define_field(std::move(d));
-    form.set_key_filter([&kit](bool& accept_now) { return form_key_filter(kit, accept_now); });
+    form.set_key_filter([&kit] { return form_key_filter(kit); });
     if (f.hook) form.attach_before_hook(f.hook(form));
   }
 

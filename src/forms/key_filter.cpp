@@ -4,8 +4,7 @@
 
 namespace forms {
 
-platform::KeyCode form_key_filter(kit::Kit& kit, bool& accept_now) {
-  accept_now = false;
+platform::KeyCode form_key_filter(kit::Kit& kit) {
   const platform::KeyCode k = kit.keys.read();
   return k == platform::key::kF10 ? platform::key::kCtrlEnter : k;
 }

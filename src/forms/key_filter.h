@@ -6,7 +6,7 @@
 namespace forms {
 
 // The next key from the kit's key read (which serves F1 itself), with F10 turned
-// into Ctrl-Enter so that it accepts the form. Never asks for an accept at once.
-platform::KeyCode form_key_filter(kit::Kit& kit, bool& accept_now);
+// into Ctrl-Enter so that it accepts the form.
+platform::KeyCode form_key_filter(kit::Kit& kit);
 
 }  // namespace forms

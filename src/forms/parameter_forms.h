@@ -8,10 +8,6 @@
 
 namespace forms {
 
-// Main-menu items named after the forms.
-inline constexpr int kNextAfterStartupForm = 12;        // "Change ZEB Configuration"
-inline constexpr int kNextAfterConfigurationForm = 13;  // "Update Parameter Files"
-
 // USERID, PASSWD, COMM_PORT, P_DELAY, D_DELAY and LOGON.
 void configuration_form(boxes::Boxes& boxes, params::ParamTable& table);
 // The paths and files, the next program, the retry count and the nickname.

@@ -1,5 +1,7 @@
-#include "forms/form_setup.h"
 #include "forms/parameter_forms.h"
+
+#include "boxes/main_menu_tags.h"
+#include "forms/form_setup.h"
 #include "forms/validators.h"
 
 namespace forms {
@@ -15,7 +17,7 @@ void startup_form(boxes::Boxes& boxes, params::ParamTable& table) {
   kit::Kit& kit = boxes.kit();
 
   const FormLayout layout{kAcceptLegend, {2, 8, 22, 70}, kTitle, 2, 25, 35,
-                          kNextAfterStartupForm};
+                          boxes::kTagConfiguration};
   auto retries = [&kit](std::string_view text) { return validate_retry_count(kit, text); };
   auto plain = [](int row, std::string_view label, std::string_view k, help::Category help) {
     return FormField{row, label, k, help, kit::entry::EntryMode::edit, false, {}, {}};

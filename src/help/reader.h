@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "help/category.h"
-#include "platform/dos/dos.h"
+#include "platform/dos/files.h"
 
 namespace help {
 

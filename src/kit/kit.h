@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "help/category.h"
-#include "kit/keys.h"
+#include "kit/key_reader.h"
 #include "kit/windows.h"
 #include "platform/console.h"
 

@@ -1,16 +1,14 @@
 #include "kit/menu.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cstdlib>
 #include <optional>
 
 #include "kit/output.h"
+#include "platform/text.h"
 
 namespace kit {
 namespace {
-
-char upper(char c) { return static_cast<char>(std::toupper(static_cast<unsigned char>(c))); }
 
 // Keeps the menu on the kit's list of running menus for exactly as long as it reads.
 struct Running {
@@ -213,9 +211,9 @@ int Menu::read(Kit& kit) {
       }
       default:
         if (look_.hot_keys && platform::key::is_printable(k)) {
-          const char c = upper(platform::key::char_of(k));
+          const char c = platform::ascii_upper(platform::key::char_of(k));
           for (std::size_t i = 0; i < items_.size(); ++i)
-            if (items_[i].hot_key && upper(items_[i].hot_key) == c) {
+            if (items_[i].hot_key && platform::ascii_upper(items_[i].hot_key) == c) {
               chosen = i;
               break;
             }

@@ -35,7 +35,6 @@ struct MenuLook {
   int text_pos = 1;   // where the text starts within the bar
   std::uint8_t text_attr = 0x17;
   std::uint8_t hot_attr = 0x1E;
-  std::uint8_t unavailable_attr = 0x17;
   std::uint8_t bar_attr = 0x71;
   bool hot_keys = true;  // choosing by hot key
 };

@@ -22,8 +22,7 @@ Window::Window(int handle, Rect rect, int style, std::uint8_t border_attr, std::
     : text_attr(attr),
       handle_(handle),
       rect_(rect),
-      style_(style),
-      border_attr_(border_attr),
+      has_border_(style != kBorderNone),
       width_(rect.right - rect.left + 1),
       rows_(std::max(0, rect.bottom - rect.top + 1 - (has_border() ? 2 : 0))),
       cols_(std::max(0, width_ - (has_border() ? 2 : 0))) {

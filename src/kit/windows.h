@@ -40,9 +40,7 @@ class Window {
 
   int handle() const { return handle_; }
   const Rect& rect() const { return rect_; }
-  int style() const { return style_; }
-  std::uint8_t border_attr() const { return border_attr_; }
-  bool has_border() const { return style_ != kBorderNone; }
+  bool has_border() const { return has_border_; }
   // Interior size and origin in screen coordinates.
   int rows() const { return rows_; }
   int cols() const { return cols_; }
@@ -83,8 +81,7 @@ class Window {
  private:
   int handle_;
   Rect rect_;
-  int style_;
-  std::uint8_t border_attr_;
+  bool has_border_;
   int width_;       // of the whole rectangle
   int rows_, cols_;  // of the interior
   std::vector<Cell> cells_;

@@ -1,15 +1,10 @@
 #include "params/batch_template.h"
 
-#include "platform/dos/names.h"
+#include "platform/text.h"
 
 namespace params {
 
 namespace {
-
-bool begins_ignoring_case(std::string_view text, std::string_view prefix) {
-  return text.size() >= prefix.size() &&
-         platform::dos::equals_ignoring_case(text.substr(0, prefix.size()), prefix);
-}
 
 std::string_view value_of(const ParamTable& table, std::string_view key) {
   return read_param_value(table, key).value_or(std::string_view());
@@ -26,8 +21,8 @@ std::string_view replacement(char digit, const ParamTable& table) {
     case '6': return value_of(table, key::kRetries);
     case '7':
       // With case: only a LOGON of exactly "PRODIGY..." passes the nickname on.
-      return value_of(table, key::kLogon).substr(0, 7) == "PRODIGY" ? value_of(table, key::kNickname)
-                                                                    : std::string_view();
+      return value_of(table, key::kLogon).starts_with(logon::kProdigy) ? value_of(table, key::kNickname)
+                                                                       : std::string_view();
     default: return value_of(table, key::kProgramCall);
   }
 }
@@ -36,7 +31,7 @@ std::string_view replacement(char digit, const ParamTable& table) {
 
 std::optional<std::string> expand_template_piece(std::string_view piece, const ParamTable& table,
                                                  StatusWord& status) {
-  if (begins_ignoring_case(piece, "rem")) return std::nullopt;
+  if (platform::begins_ignoring_case(piece, "rem")) return std::nullopt;
   const bool line_end = !piece.empty() && piece.back() == '\n';
   if (line_end) piece.remove_suffix(1);
 
@@ -67,7 +62,7 @@ std::optional<std::string> expand_template_piece(std::string_view piece, const P
     ++i;
   }
 
-  if (begins_ignoring_case(out, "copy") && !status.history_armed()) return std::nullopt;
+  if (platform::begins_ignoring_case(out, "copy") && !status.history_armed()) return std::nullopt;
   status.clear_history();
   if (line_end) out += "\r\n";
   return out;

@@ -8,9 +8,9 @@
 #include <string>
 #include <string_view>
 
-#include "params/change_tracking.h"
 #include "params/param_table.h"
-#include "platform/dos/dos.h"
+#include "params/status_word.h"
+#include "platform/dos/files.h"
 
 namespace params {
 

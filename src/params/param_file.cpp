@@ -29,7 +29,7 @@ LoadOutcome load_param_file(ParamTable& table, const platform::dos::Dos& dos, Sa
     return listed ? LoadOutcome::unreadable : LoadOutcome::missing;
   }
   read_param_lines(*reader, table);
-  record_line_sums(table, saved);
+  saved.record(table);
   return LoadOutcome::loaded;
 }
 

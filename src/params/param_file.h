@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-#include "params/change_tracking.h"
+#include "params/saved_state.h"
 #include "params/param_table.h"
 #include "platform/dos/dos.h"
 

@@ -38,6 +38,13 @@ inline constexpr std::string_view kHistoryFile = "HISTORY_FILE";
 inline constexpr std::string_view kProgramCall = "PROGRAM_CALL";
 }  // namespace key
 
+// The LOGON values: how ZEB logs on to the service.
+namespace logon {
+inline constexpr std::string_view kProdigy = "PRODIGY";
+inline constexpr std::string_view kZeb = "ZEB";
+inline constexpr std::string_view kManual = "MANUAL";
+}  // namespace logon
+
 class ParamTable {
  public:
   // Every slot holds its built-in line.

@@ -8,9 +8,9 @@
 #include <string_view>
 #include <vector>
 
-#include "params/change_tracking.h"
 #include "params/command_tail.h"
 #include "params/param_table.h"
+#include "params/status_word.h"
 #include "platform/dos/dos.h"
 
 namespace params {

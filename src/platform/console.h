@@ -20,8 +20,6 @@ class Keyboard {
   virtual ~Keyboard() = default;
   // Blocks until a key arrives.
   virtual KeyCode read_key() = 0;
-  // True when a key can be read without waiting.
-  virtual bool key_waiting() = 0;
   // Drops the keys typed ahead of the current wait, except a typed Ctrl-C: a request
   // to leave is never thrown away.
   virtual void discard_typed_ahead() = 0;

@@ -66,10 +66,6 @@ KeyCode ScriptedKeyboard::read_key() {
   return k;
 }
 
-bool ScriptedKeyboard::key_waiting() {
-  return std::any_of(steps_.begin(), steps_.end(), [](const Step& s) { return !s.probe; });
-}
-
 void ScriptedKeyboard::discard_typed_ahead() {
   std::deque<Step> kept;
   while (!steps_.empty() && steps_.front().ahead) {

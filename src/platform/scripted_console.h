@@ -32,7 +32,6 @@ class ScriptedKeyboard : public Keyboard {
   ScriptedKeyboard& wheel(MouseEvent::Kind up_or_down, int row, int col);
 
   KeyCode read_key() override;
-  bool key_waiting() override;
   void discard_typed_ahead() override;
   MouseEvent mouse_event() const override { return mouse_; }
   // True when the next key of the script is Ctrl-C; every call is counted.

@@ -45,6 +45,7 @@ class TreeCopy {
                               "debian", "scripts", "share", "src", "tools"})
       fs::copy(kSource / entry, root() / entry, fs::copy_options::recursive);
     fs::create_directories(root() / "tests/probe");
+    write_file(root() / "tests/CMakeLists.txt", "add_subdirectory(probe)\n");
     write_file(root() / "tests/probe/CMakeLists.txt",
                "virozaz_test(probe_test SOURCES probe_test.cpp)\n");
     write_probe(kProbeTests);

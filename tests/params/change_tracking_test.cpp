@@ -2,7 +2,9 @@
 
 #include <vector>
 
-#include "params/change_tracking.h"
+#include "params/logon_warnings.h"
+#include "params/saved_state.h"
+#include "params/status_word.h"
 
 namespace params {
 namespace {
@@ -10,9 +12,9 @@ namespace {
 TEST(ChangeTracking, NothingRecordedCountsAsChanged) {
   ParamTable t;
   SavedState saved;
-  EXPECT_TRUE(changed_since_saved(t, saved));
-  record_line_sums(t, saved);
-  EXPECT_FALSE(changed_since_saved(t, saved));
+  EXPECT_TRUE(saved.differs_from(t));
+  saved.record(t);
+  EXPECT_FALSE(saved.differs_from(t));
 }
 
 TEST(ChangeTracking, ComparesLineTexts) {
@@ -32,22 +34,22 @@ TEST(ChangeTracking, ComparesLineTexts) {
     ParamTable t;
     find_param_value(t, key::kUserId)->assign(c.before);
     SavedState saved;
-    record_line_sums(t, saved);
+    saved.record(t);
     find_param_value(t, key::kUserId)->assign(c.after);
-    EXPECT_EQ(changed_since_saved(t, saved), c.changed) << c.name;
+    EXPECT_EQ(saved.differs_from(t), c.changed) << c.name;
     find_param_value(t, key::kUserId)->assign(c.before);
-    EXPECT_FALSE(changed_since_saved(t, saved)) << c.name << ": changed back";
+    EXPECT_FALSE(saved.differs_from(t)) << c.name << ": changed back";
   }
 }
 
 TEST(ChangeTracking, EverySlotIsCompared) {
   ParamTable t;
   SavedState saved;
-  record_line_sums(t, saved);
+  saved.record(t);
   for (std::size_t i = 0; i < kParamCount; ++i) {
     ParamTable edited = t;
     edited.set_line(i, t.line(i) + "x");
-    EXPECT_TRUE(changed_since_saved(edited, saved)) << "slot " << i;
+    EXPECT_TRUE(saved.differs_from(edited)) << "slot " << i;
   }
 }
 

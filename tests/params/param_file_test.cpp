@@ -77,7 +77,7 @@ TEST(LoadParamFile, FillsSlotsByPosition) {
     EXPECT_EQ(load_param_file(t, folder.dos(), saved), LoadOutcome::loaded) << c.name;
     EXPECT_EQ(slots(t), c.slots) << c.name;
     EXPECT_TRUE(saved.recorded()) << c.name;
-    EXPECT_FALSE(changed_since_saved(t, saved)) << c.name;
+    EXPECT_FALSE(saved.differs_from(t)) << c.name;
   }
 }
 

@@ -9,7 +9,7 @@
 #include <string_view>
 #include <utility>
 
-#include "platform/dos/dos.h"
+#include "platform/dos/files.h"
 
 namespace testing_support {
 

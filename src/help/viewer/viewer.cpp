@@ -1,7 +1,6 @@
 #include "help/viewer/viewer.h"
 
 #include <algorithm>
-#include <cctype>
 #include <limits>
 #include <optional>
 #include <vector>
@@ -10,6 +9,7 @@
 #include "kit/menu.h"
 #include "kit/output.h"
 #include "kit/tail_output.h"
+#include "platform/text.h"
 
 namespace help {
 namespace {
@@ -202,7 +202,6 @@ class HelpViewer::Session {
     look.hot_keys = false;
     look.text_attr = def_.colours[2];
     look.hot_attr = def_.colours[2];
-    look.unavailable_attr = def_.colours[2];
     look.bar_attr = kit_.display().is_colour() ? def_.colours[3] : kMonochromeBar;
     kit::MenuFrame frame;
     frame.overlay = true;
@@ -256,8 +255,7 @@ HelpViewer::HelpViewer(kit::Kit& kit, const platform::dos::Dos& dos, HelpDefinit
 HelpDefinition make_definition(std::string file_name, platform::KeyCode hot_key,
                                std::uint8_t colour1, std::uint8_t colour2, std::uint8_t colour3,
                                std::uint8_t colour4, std::function<void()> open_routine) {
-  for (char& c : file_name) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return {std::move(file_name), hot_key, {colour1, colour2, colour3, colour4},
+  return {platform::to_upper(file_name), hot_key, {colour1, colour2, colour3, colour4},
           std::move(open_routine)};
 }
 

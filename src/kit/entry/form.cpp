@@ -2,6 +2,7 @@
 
 #include "kit/entry/edit_text.h"
 #include "platform/keys.h"
+#include "platform/text.h"
 
 namespace kit::entry {
 namespace {
@@ -12,8 +13,6 @@ bool fits(char picture, char c) {
   const auto u = static_cast<unsigned char>(c);
   return picture == '*' && u >= 0x20 && u <= 0x7E;
 }
-
-char to_upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
 
 }  // namespace
 
@@ -146,7 +145,7 @@ void Form::cancel() {
 void Form::type(char c) {
   Field& f = fields_[current_];
   std::string& text = f.edit_copy();
-  if (f.definition().upper_case) c = to_upper(c);
+  if (f.definition().upper_case) c = platform::ascii_upper(c);
   if (replace_pending_) {
     blank_from(text, 0);
     pos_ = 0;
@@ -311,12 +310,7 @@ ReadResult Form::read() {
   Outcome outcome = Outcome::go_on;
   while (outcome == Outcome::go_on) {
     place_cursor();
-    bool accept_now = false;
-    const KeyCode k = filter_ ? filter_(accept_now) : kit_.keys.read();
-    if (accept_now)
-      outcome = accept() ? Outcome::accepted : Outcome::go_on;
-    else
-      outcome = handle(k);
+    outcome = handle(filter_ ? filter_() : kit_.keys.read());
   }
   insert_ = false;
   place_cursor();

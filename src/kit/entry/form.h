@@ -30,8 +30,8 @@ struct ValueBuffer {
 using Validator = std::function<int(std::string_view edit_copy)>;
 // Run each time its field becomes current while the user edits.
 using Hook = std::function<void()>;
-// Supplies every key the read loop needs; may set its flag to accept the form at once.
-using KeyFilter = std::function<KeyCode(bool& accept_now)>;
+// Supplies every key the read loop needs.
+using KeyFilter = std::function<KeyCode()>;
 
 enum class EntryMode {
   edit = 1,

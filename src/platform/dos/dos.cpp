@@ -5,7 +5,7 @@
 #include <utility>
 
 #include "platform/dos/dos_path.h"
-#include "platform/dos/names.h"
+#include "platform/text.h"
 #include "platform/dos/replace_file.h"
 #include "platform/printable.h"
 

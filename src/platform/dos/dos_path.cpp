@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "platform/dos/names.h"
+#include "platform/text.h"
 #include "platform/printable.h"
 
 namespace platform::dos {

@@ -12,7 +12,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/dos/names.h"
+#include "platform/text.h"
 #include "platform/printable.h"
 
 namespace platform::dos {

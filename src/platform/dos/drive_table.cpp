@@ -4,7 +4,7 @@
 #include <string>
 #include <system_error>
 
-#include "platform/dos/names.h"
+#include "platform/text.h"
 #include "platform/printable.h"
 
 namespace platform::dos {
@@ -134,16 +134,16 @@ DriveTable DriveTable::resolved() const {
   return table;
 }
 
-platform::Result<bool> DriveTable::check_folders() const {
+platform::Result<std::monostate> DriveTable::check_folders() const {
   for (const Drive& d : drives_) {
     std::error_code ec;
     const fs::file_status st = fs::status(d.root, ec);
     const std::string which = std::string("the folder of drive ") + d.letter + ", " +
                               platform::printable(d.root.string()) + ", ";
-    if (!fs::exists(st)) return platform::Result<bool>::failure(which + "does not exist");
-    if (!fs::is_directory(st)) return platform::Result<bool>::failure(which + "is not a folder");
+    if (!fs::exists(st)) return platform::Result<std::monostate>::failure(which + "does not exist");
+    if (!fs::is_directory(st)) return platform::Result<std::monostate>::failure(which + "is not a folder");
   }
-  return true;
+  return std::monostate{};
 }
 
 }  // namespace platform::dos

@@ -3,6 +3,7 @@
 
 #include <filesystem>
 #include <string_view>
+#include <variant>
 #include <vector>
 
 #include "platform/result.h"
@@ -35,7 +36,7 @@ class DriveTable {
   // compared with a resolved working directory.
   DriveTable resolved() const;
   // Each drive's folder exists and is a folder; else a failure that names the drive.
-  platform::Result<bool> check_folders() const;
+  platform::Result<std::monostate> check_folders() const;
 
   const std::vector<Drive>& drives() const { return drives_; }
   bool empty() const { return drives_.empty(); }

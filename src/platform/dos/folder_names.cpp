@@ -5,7 +5,7 @@
 
 #include <algorithm>
 
-#include "platform/dos/names.h"
+#include "platform/text.h"
 
 namespace platform::dos {
 

@@ -54,7 +54,7 @@ platform::Result<DriveMap> drive_map(const HostEnvironment& env) {
   if (env.drives) {
     platform::Result<DriveTable> table = DriveTable::parse(*env.drives);
     if (!table) return R::failure(table.error());
-    if (platform::Result<bool> there = table->check_folders(); !there)
+    if (const auto there = table->check_folders(); !there)
       return R::failure("VIROZAZ_DRIVES: " + there.error());
     return DriveMap{std::move(*table), std::nullopt, false, "VIROZAZ_DRIVES"};
   }

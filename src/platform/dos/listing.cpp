@@ -4,7 +4,7 @@
 
 #include "platform/dos/dos.h"
 #include "platform/dos/dos_path.h"
-#include "platform/dos/names.h"
+#include "platform/text.h"
 #include "platform/dos/wildcard.h"
 
 namespace platform::dos {

@@ -50,10 +50,12 @@ class TerminalSession final : public Display, public Keyboard {
   // While it waits it redraws on resize, and Ctrl-Z or SIGTSTP suspends the program
   // with the terminal given back, taking it over again on resume.
   KeyCode read_key() override;
-  bool key_waiting() override;
   void discard_typed_ahead() override;
   MouseEvent mouse_event() const override;
   bool interrupt_pending() override;
+  // True when a key can be read without waiting. The program never asks; the terminal
+  // tests' probe shows with it which keys arrived together.
+  bool key_waiting();
 
  private:
   struct State;

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "params/logon_warnings.h"
 #include "params/param_file.h"
 
 namespace {

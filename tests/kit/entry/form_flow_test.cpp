@@ -356,16 +356,16 @@ TEST(HelpAndHooks, CategoryFollowsTheFieldAndIsSavedAroundItsHook) {
   EXPECT_EQ(row_text(f.screen(), kFirstRow + 2, kFirstCol, 8), "HOOKED  ");
 }
 
-TEST(KeyFilter, SuppliesEveryKeyAndMayAcceptAtOnce) {
+TEST(KeyFilter, SuppliesEveryKeyAndMayTurnOneIntoTheAccept) {
   EntryFixture f;
   std::string a, b;
   f.form.define_field(f.field(a, 0));
   f.form.define_field(f.field(b, 1));
   int asked = 0;
-  f.form.set_key_filter([&](bool& accept_now) {
+  f.form.set_key_filter([&] {
     ++asked;
     const auto k = f.kit.keys.read();
-    accept_now = k == key::function_key(2);
+    if (k == key::function_key(2)) return key::kCtrlEnter;
     return k == key::kF10 ? platform::KeyCode{0} : k;
   });
   f.keyboard.type("x").key(key::kF10).key(key::function_key(2));

@@ -1,8 +1,8 @@
-#include "platform/dos/names.h"
+#include "platform/text.h"
 
 #include <algorithm>
 
-namespace platform::dos {
+namespace platform {
 
 char ascii_upper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
 
@@ -18,4 +18,8 @@ bool equals_ignoring_case(std::string_view a, std::string_view b) {
          });
 }
 
-}  // namespace platform::dos
+bool begins_ignoring_case(std::string_view text, std::string_view prefix) {
+  return text.size() >= prefix.size() && equals_ignoring_case(text.substr(0, prefix.size()), prefix);
+}
+
+}  // namespace platform

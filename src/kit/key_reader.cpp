@@ -1,4 +1,4 @@
-#include "kit/keys.h"
+#include "kit/key_reader.h"
 
 #include <algorithm>
 #include <utility>

@@ -73,7 +73,6 @@ class KeyReader {
 
   // The help hot key and what it runs; until set, the hot key is an ordinary key.
   void set_help(KeyCode hot_key, std::function<void()> viewer);
-  bool help_defined() const { return static_cast<bool>(help_); }
 
   void add_hook(KeyHook hook);
   void remove_hook(KeyCode key);
