@@ -89,8 +89,13 @@ FrameEncoder::FrameEncoder(Capabilities caps, const GlyphTable& glyphs, ColourDe
 
   // Bytes that send the same text in the same character set draw alike. Each glyph's
   // text and set packed into a number (a text too long for that keeps a number of its
-  // own), sorted with the byte, so the id of each group is its lowest byte.
-  std::array<std::pair<std::uint64_t, std::uint8_t>, 256> keys{};
+  // own); the bytes are taken in order, so the id of each group is its lowest byte.
+  // The numbers seen go into a small open-addressed table, which costs less at start-up
+  // than sorting them.
+  constexpr std::size_t kSlots = 512;
+  std::array<std::uint64_t, kSlots> seen_keys{};
+  std::array<std::int16_t, kSlots> seen_ids;
+  seen_ids.fill(-1);
   for (int b = 0; b < 256; ++b) {
     const Glyph& g = (*glyphs_)[static_cast<std::size_t>(b)];
     std::uint64_t key = 0;
@@ -101,14 +106,15 @@ FrameEncoder::FrameEncoder(Capabilities caps, const GlyphTable& glyphs, ColourDe
     } else {
       key = 1ull << 56 | static_cast<std::uint64_t>(b);
     }
-    keys[static_cast<std::size_t>(b)] = {key, static_cast<std::uint8_t>(b)};
+    std::size_t slot = static_cast<std::size_t>((key * 0x9E3779B97F4A7C15ull) >> 55);
+    while (seen_ids[slot] >= 0 && seen_keys[slot] != key) slot = (slot + 1) % kSlots;
+    if (seen_ids[slot] < 0) {
+      seen_keys[slot] = key;
+      seen_ids[slot] = static_cast<std::int16_t>(b);
+    }
+    glyph_id_[static_cast<std::size_t>(b)] = static_cast<std::uint8_t>(seen_ids[slot]);
     glyph_is_space_[static_cast<std::size_t>(b)] = g.text == " " && !g.line_drawing;
     glyph_line_drawing_[static_cast<std::size_t>(b)] = g.line_drawing;
-  }
-  std::sort(keys.begin(), keys.end());
-  for (std::size_t i = 0; i < keys.size(); ++i) {
-    const bool same_as_before = i > 0 && keys[i - 1].first == keys[i].first;
-    glyph_id_[keys[i].second] = same_as_before ? glyph_id_[keys[i - 1].second] : keys[i].second;
   }
 
   // Attributes whose pens are equal draw alike. A pen's colours run from -1 (the
@@ -392,7 +398,7 @@ void FrameEncoder::encode_row(Model& m, std::string& out, int r,
         rewrite += is_blank(want[index(r, x)]) ? 1 : (*glyphs_)[cell.ch].text.size();
       }
       if (rewrite == std::string::npos || rewrite > motion(m.cursor, trow, tleft + d).size()) break;
-      for (int x = c; x < d; ++x) write_cell(m, out, r, x, next);
+      for (int x = c; x < d; ++x) write_cell(m, out, r, x, next, want[index(r, x)]);
       c = emit_run(m, out, r, d, zone_end, want, next);
     }
   }
@@ -420,7 +426,7 @@ int FrameEncoder::emit_run(Model& m, std::string& out, int r, int c, int end,
     while (c + n < end && want[index(r, c + n)] == look) ++n;
     while (n > 1 && want[index(r, c + n - 1)] == m.cells[index(r, c + n - 1)]) --n;
     if (n < 2) {
-      write_cell(m, out, r, c, next);
+      write_cell(m, out, r, c, next, look);
       ++c;
       continue;
     }
@@ -446,22 +452,22 @@ int FrameEncoder::emit_run(Model& m, std::string& out, int r, int c, int end,
       // character: such a run ends with a plain write instead.
       const bool ends_before_last_column = tleft + c + n == placement_.cols - 1;
       const int repeats = ends_before_last_column ? n - 1 : n;
-      write_cell(m, out, r, c, next);
+      write_cell(m, out, r, c, next, look);
       if (repeats > 1) out += repeat_tail(repeats - 1);
       for (int x = c + 1; x < c + repeats; ++x) mark(m, r, x, look);
       wrote_at(m, trow, tleft + c + repeats - 1);
-      if (ends_before_last_column) write_cell(m, out, r, c + n - 1, next);
+      if (ends_before_last_column) write_cell(m, out, r, c + n - 1, next, look);
     } else {
-      for (int x = c; x < c + n; ++x) write_cell(m, out, r, x, next);
+      for (int x = c; x < c + n; ++x) write_cell(m, out, r, x, next, look);
     }
     c += n;
   }
   return c;
 }
 
-void FrameEncoder::write_cell(Model& m, std::string& out, int r, int c, const TextScreen& next) {
+void FrameEncoder::write_cell(Model& m, std::string& out, int r, int c, const TextScreen& next,
+                              Look look) {
   const Cell& cell = next.at(r, c);
-  const Look look = look_of(cell);
   const bool blank = is_blank(look);
   // Whether the pen draws a cell depends on its look alone for a blank, and on its
   // attribute's pen and the glyph's character set otherwise: cells that need what the

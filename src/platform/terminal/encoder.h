@@ -115,7 +115,8 @@ class FrameEncoder {
                   const TextScreen& next);
   int emit_run(Model& m, std::string& out, int r, int c, int end,
                const std::array<Look, 2000>& want, const TextScreen& next);
-  void write_cell(Model& m, std::string& out, int r, int c, const TextScreen& next);
+  // `look` is the cell's look_of().
+  void write_cell(Model& m, std::string& out, int r, int c, const TextScreen& next, Look look);
   void wrote_at(Model& m, int trow, int tcol) const;
   // `look` is the cell's look_of().
   bool pen_draws(const Pen& pen, const Cell& cell, Look look) const;
