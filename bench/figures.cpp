@@ -72,12 +72,13 @@ void dump(const std::string& name, const std::string& bytes, const std::string& 
 }  // namespace
 
 void record_change(Figures& figures, const std::string& name, const Session& session,
-                   const Reaction& reaction, const Capabilities& caps, FloorStart start) {
+                   const Reaction& reaction, const Capabilities& caps, FloorStart start,
+                   std::optional<double> frames_floor) {
   const std::string floor = floor_of(session, reaction, caps, start);
   dump(name, reaction.bytes, floor);
   const ByteBreakdown b = break_down(reaction.bytes);
   figures.add(name + ".bytes", static_cast<double>(reaction.bytes.size()));
-  figures.add(name + ".floor", static_cast<double>(floor.size()));
+  figures.add(name + ".floor", frames_floor.value_or(static_cast<double>(floor.size())));
   figures.add(name + ".first_us", microseconds(reaction.first_byte));
   figures.add(name + ".last_us", microseconds(reaction.last_byte));
   figures.add(name + ".final_us", microseconds(reaction.final_frame));
