@@ -101,9 +101,8 @@ const Change kChanges[] = {
     {"first frame (welcome; dialog and whiptail: a msgbox as large)", "first_frame", "first_frame",
      "first_frame", true},
     // Two frames the program must show ("Please Wait" while the import runs, then its
-    // result) against the floor of the second alone; each frame is held to its own
-    // floor in the two rows after it.
-    {"welcome → discovery box (both of its frames)", "welcome_to_discovery", "", "", false},
+    // result) against the sum of their floors, each measured in the two rows after it.
+    {"welcome → discovery box (both of its frames)", "welcome_to_discovery", "", "", true},
     {"welcome → Please Wait (a long import running)", "welcome_to_please_wait", "", "", true},
     {"Please Wait → import completed", "please_wait_to_completed", "", "", true},
     {"discovery box → main menu", "discovery_to_menu", "", "", false},

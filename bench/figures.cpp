@@ -1,6 +1,10 @@
 #include "bench/figures.h"
 
 #include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
 #include <stdexcept>
 
 #include "bench/breakdown.h"
@@ -51,12 +55,30 @@ std::string floor_of(const Session& session, const Reaction& reaction, const Cap
   return floor;
 }
 
+namespace {
+
+// With VIROZAZ_BENCH_DUMP set to a folder, each change's bytes and its floor go there as
+// NAME.N.bytes and NAME.N.floor, to be read side by side when a figure is to be explained.
+void dump(const std::string& name, const std::string& bytes, const std::string& floor) {
+  const char* dir = std::getenv("VIROZAZ_BENCH_DUMP");
+  if (dir == nullptr || *dir == '\0') return;
+  static std::map<std::string, int> seen;
+  const std::string base =
+      (std::filesystem::path(dir) / (name + "." + std::to_string(seen[name]++))).string();
+  std::ofstream(base + ".bytes", std::ios::binary) << bytes;
+  std::ofstream(base + ".floor", std::ios::binary) << floor;
+}
+
+}  // namespace
+
 void record_change(Figures& figures, const std::string& name, const Session& session,
-                   const Reaction& reaction, const Capabilities& caps, FloorStart start) {
+                   const Reaction& reaction, const Capabilities& caps, FloorStart start,
+                   std::optional<double> frames_floor) {
   const std::string floor = floor_of(session, reaction, caps, start);
+  dump(name, reaction.bytes, floor);
   const ByteBreakdown b = break_down(reaction.bytes);
   figures.add(name + ".bytes", static_cast<double>(reaction.bytes.size()));
-  figures.add(name + ".floor", static_cast<double>(floor.size()));
+  figures.add(name + ".floor", frames_floor.value_or(static_cast<double>(floor.size())));
   figures.add(name + ".first_us", microseconds(reaction.first_byte));
   figures.add(name + ".last_us", microseconds(reaction.last_byte));
   figures.add(name + ".final_us", microseconds(reaction.final_frame));

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -36,8 +37,12 @@ std::string floor_of(const Session& session, const Reaction& reaction, const Cap
                      FloorStart start = FloorStart::screen);
 
 // Records a change under `name`: bytes, floor, times, and where the bytes went.
+// `frames_floor`, for a change made of frames the program must each show (not one frame
+// drawn twice): the sum of their floors, recorded instead of the floor of the last frame
+// alone, which is still proven.
 void record_change(Figures& figures, const std::string& name, const Session& session,
                    const Reaction& reaction, const Capabilities& caps,
-                   FloorStart start = FloorStart::screen);
+                   FloorStart start = FloorStart::screen,
+                   std::optional<double> frames_floor = std::nullopt);
 
 }  // namespace bench

@@ -72,8 +72,9 @@ std::unique_ptr<Session> virozaz_in_menu(const Launch& l, const fs::path& scratc
 // The import's two frames one after the other: "Please Wait" while it runs, then what
 // it found. The demo tree's import takes a millisecond, so that both come as one
 // change; behind 64 MiB of nothing at the start of CONFIG.SM it takes most of a
-// second, and each frame is a screen change of its own.
-void discovery_frames(const Setup& setup, Figures& figures) {
+// second, and each frame is a screen change of its own. Returns the sum of the two
+// frames' floors: the floor of the change in which both come at once.
+double discovery_frames(const Setup& setup, Figures& figures) {
   const fs::path root = fresh(setup.scratch / "discovery");
   const fs::path work = demo_tree(setup.source_dir, setup.binary_dir, root);
   const fs::path config = root / "PRODIGY" / "CONFIG.SM";
@@ -93,12 +94,14 @@ void discovery_frames(const Setup& setup, Figures& figures) {
   if (!shows(12, kPleaseWait)(s.terminal()))
     throw std::runtime_error("the import ended before its first frame could be told apart");
   record_change(figures, "virozaz.welcome_to_please_wait", s, please_wait, setup.caps);
-  record_change(figures, "virozaz.please_wait_to_completed", s,
-                s.wait_for_update(shows(13, kPressAnyKey), 15ms, 120s), setup.caps);
+  const Reaction completed = s.wait_for_update(shows(13, kPressAnyKey), 15ms, 120s);
+  record_change(figures, "virozaz.please_wait_to_completed", s, completed, setup.caps);
+  return static_cast<double>(floor_of(s, please_wait, setup.caps).size() +
+                             floor_of(s, completed, setup.caps).size());
 }
 
 Floors virozaz_round(const Setup& setup, Figures& figures) {
-  discovery_frames(setup, figures);
+  const double discovery_floor = discovery_frames(setup, figures);
   Floors floors;
   const fs::path root = fresh(setup.scratch / "virozaz");
   const fs::path work = demo_tree(setup.source_dir, setup.binary_dir, root);
@@ -113,7 +116,8 @@ Floors virozaz_round(const Setup& setup, Figures& figures) {
   floors.first_frame = floor_of(s, first, setup.caps);
   record_memory(figures, "virozaz.memory", s.memory());
 
-  change("welcome_to_discovery", s.press(Key::enter));
+  record_change(figures, "virozaz.welcome_to_discovery", s, s.press(Key::enter), setup.caps,
+                FloorStart::screen, discovery_floor);
   expect_text(s, 13, kPressAnyKey);
   change("discovery_to_menu", s.press(Key::enter));
   expect_text(s, 3, kMenuHeading);

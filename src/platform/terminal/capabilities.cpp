@@ -28,7 +28,8 @@ int number(const char* name) {
 
 std::string Capabilities::format(const std::string& capability, int p1, int p2, int affected) const {
   if (capability.empty()) return {};
-  if (std::optional<std::string> plain = fill_plain_parameters(capability, p1, p2)) return *plain;
+  if (std::optional<std::string> plain = fill_plain_parameters(capability, p1, p2))
+    return std::move(*plain);
   const char* filled = tiparm(capability.c_str(), p1, p2);
   if (filled == nullptr) return {};
   return apply_padding(filled, padding, affected);

@@ -30,6 +30,10 @@ static_assert(sizeof(Cell) == 2 && std::has_unique_object_representations_v<Cell
 
 constexpr std::size_t index(int r, int c) { return static_cast<std::size_t>(r * kCols + c); }
 
+// The remembered motions and attribute changes are dropped once there are this many,
+// so that a long session on a large terminal keeps them small.
+constexpr std::size_t kMostRemembered = 4096;
+
 // "ESC [ digits-and-semicolons m" at the start of `s`: its length, or 0.
 std::size_t attribute_change_length(std::string_view s) {
   if (s.size() < 3 || s[0] != '\x1b' || s[1] != '[') return 0;
@@ -85,8 +89,13 @@ FrameEncoder::FrameEncoder(Capabilities caps, const GlyphTable& glyphs, ColourDe
 
   // Bytes that send the same text in the same character set draw alike. Each glyph's
   // text and set packed into a number (a text too long for that keeps a number of its
-  // own), sorted with the byte, so the id of each group is its lowest byte.
-  std::array<std::pair<std::uint64_t, std::uint8_t>, 256> keys{};
+  // own); the bytes are taken in order, so the id of each group is its lowest byte.
+  // The numbers seen go into a small open-addressed table, which costs less at start-up
+  // than sorting them.
+  constexpr std::size_t kSlots = 512;
+  std::array<std::uint64_t, kSlots> seen_keys{};
+  std::array<std::int16_t, kSlots> seen_ids;
+  seen_ids.fill(-1);
   for (int b = 0; b < 256; ++b) {
     const Glyph& g = (*glyphs_)[static_cast<std::size_t>(b)];
     std::uint64_t key = 0;
@@ -97,13 +106,15 @@ FrameEncoder::FrameEncoder(Capabilities caps, const GlyphTable& glyphs, ColourDe
     } else {
       key = 1ull << 56 | static_cast<std::uint64_t>(b);
     }
-    keys[static_cast<std::size_t>(b)] = {key, static_cast<std::uint8_t>(b)};
+    std::size_t slot = static_cast<std::size_t>((key * 0x9E3779B97F4A7C15ull) >> 55);
+    while (seen_ids[slot] >= 0 && seen_keys[slot] != key) slot = (slot + 1) % kSlots;
+    if (seen_ids[slot] < 0) {
+      seen_keys[slot] = key;
+      seen_ids[slot] = static_cast<std::int16_t>(b);
+    }
+    glyph_id_[static_cast<std::size_t>(b)] = static_cast<std::uint8_t>(seen_ids[slot]);
     glyph_is_space_[static_cast<std::size_t>(b)] = g.text == " " && !g.line_drawing;
-  }
-  std::sort(keys.begin(), keys.end());
-  for (std::size_t i = 0; i < keys.size(); ++i) {
-    const bool same_as_before = i > 0 && keys[i - 1].first == keys[i].first;
-    glyph_id_[keys[i].second] = same_as_before ? glyph_id_[keys[i - 1].second] : keys[i].second;
+    glyph_line_drawing_[static_cast<std::size_t>(b)] = g.line_drawing;
   }
 
   // Attributes whose pens are equal draw alike. A pen's colours run from -1 (the
@@ -135,12 +146,14 @@ void FrameEncoder::place(Placement placement) {
                        placement.top + kRows == placement.rows &&
                        placement.left + kCols == placement.cols;
   moves_.clear();
+  motions_.clear();
   forget();
 }
 
 void FrameEncoder::forget() {
   model_->cells.fill(kUnknown);
   model_->pen.reset();
+  model_->pen_draws = kUnknown;
   model_->cursor = CursorPos{};
   model_->synced.fill(false);
 }
@@ -155,6 +168,7 @@ std::string FrameEncoder::reset_pen() {
   leave_line_drawing_for_reset(model_->pen, out);
   out += caps_.reset_attributes;
   model_->pen = caps_.reset_attributes.empty() ? std::nullopt : std::optional<Pen>(Pen{});
+  model_->pen_draws = kUnknown;
   return out;
 }
 
@@ -195,9 +209,22 @@ bool FrameEncoder::erasable(int colour) const {
 // The looks of row `r` of `next` into want_; true when one differs from what the
 // terminal shows.
 bool FrameEncoder::fill_want(const TextScreen& next, int r) {
+  const std::size_t row = index(r, 0);
+  int from = 0;
+  int to = kCols;
+  if (model_->synced[static_cast<std::size_t>(r)]) {
+    // The terminal shows the looks of `shown` there: only cells that changed since can
+    // look different, and the others look as they do now.
+    const Cell* shown = &model_->shown[row];
+    while (from < kCols && next.at(r, from) == shown[from]) ++from;
+    while (to > from && next.at(r, to - 1) == shown[to - 1]) --to;
+    std::copy_n(&model_->cells[row], from, &(*want_)[row]);
+    std::copy(&model_->cells[row + static_cast<std::size_t>(to)], &model_->cells[row + kCols],
+              &(*want_)[row + static_cast<std::size_t>(to)]);
+  }
   bool differs = false;
-  for (int c = 0; c < kCols; ++c) {
-    const std::size_t i = index(r, c);
+  for (int c = from; c < to; ++c) {
+    const std::size_t i = row + static_cast<std::size_t>(c);
     (*want_)[i] = look_of(next.at(r, c));
     differs = differs || (*want_)[i] != model_->cells[i];
   }
@@ -270,6 +297,8 @@ FrameEncoder::Part FrameEncoder::encode_with(Model& m, const Rows& rows, const T
                                              bool clear_first, int clear_colour, std::size_t budget) {
   Part part;
   std::string& out = part.bytes;
+  // Enough for a key's repaint without growing the string on the way.
+  out.reserve(256);
   if (clear_first) {
     set_pen(m, out, blank_pen(m.pen, clear_colour));
     out += caps_.clear;
@@ -369,7 +398,7 @@ void FrameEncoder::encode_row(Model& m, std::string& out, int r,
         rewrite += is_blank(want[index(r, x)]) ? 1 : (*glyphs_)[cell.ch].text.size();
       }
       if (rewrite == std::string::npos || rewrite > motion(m.cursor, trow, tleft + d).size()) break;
-      for (int x = c; x < d; ++x) write_cell(m, out, r, x, next);
+      for (int x = c; x < d; ++x) write_cell(m, out, r, x, next, want[index(r, x)]);
       c = emit_run(m, out, r, d, zone_end, want, next);
     }
   }
@@ -397,7 +426,7 @@ int FrameEncoder::emit_run(Model& m, std::string& out, int r, int c, int end,
     while (c + n < end && want[index(r, c + n)] == look) ++n;
     while (n > 1 && want[index(r, c + n - 1)] == m.cells[index(r, c + n - 1)]) --n;
     if (n < 2) {
-      write_cell(m, out, r, c, next);
+      write_cell(m, out, r, c, next, look);
       ++c;
       continue;
     }
@@ -423,24 +452,29 @@ int FrameEncoder::emit_run(Model& m, std::string& out, int r, int c, int end,
       // character: such a run ends with a plain write instead.
       const bool ends_before_last_column = tleft + c + n == placement_.cols - 1;
       const int repeats = ends_before_last_column ? n - 1 : n;
-      write_cell(m, out, r, c, next);
+      write_cell(m, out, r, c, next, look);
       if (repeats > 1) out += repeat_tail(repeats - 1);
       for (int x = c + 1; x < c + repeats; ++x) mark(m, r, x, look);
       wrote_at(m, trow, tleft + c + repeats - 1);
-      if (ends_before_last_column) write_cell(m, out, r, c + n - 1, next);
+      if (ends_before_last_column) write_cell(m, out, r, c + n - 1, next, look);
     } else {
-      for (int x = c; x < c + n; ++x) write_cell(m, out, r, x, next);
+      for (int x = c; x < c + n; ++x) write_cell(m, out, r, x, next, look);
     }
     c += n;
   }
   return c;
 }
 
-void FrameEncoder::write_cell(Model& m, std::string& out, int r, int c, const TextScreen& next) {
+void FrameEncoder::write_cell(Model& m, std::string& out, int r, int c, const TextScreen& next,
+                              Look look) {
   const Cell& cell = next.at(r, c);
-  const Look look = look_of(cell);
   const bool blank = is_blank(look);
-  if (!m.pen || !pen_draws(*m.pen, cell, look)) {
+  // Whether the pen draws a cell depends on its look alone for a blank, and on its
+  // attribute's pen and the glyph's character set otherwise: cells that need what the
+  // last one needed are drawn by the pen that drew it.
+  const Look need = blank ? look
+                          : (look & 0xFFu) | (glyph_line_drawing_[cell.ch] ? 0x100u : 0u) | 0x40000000u;
+  if (need != m.pen_draws && (!m.pen || !pen_draws(*m.pen, cell, look))) {
     Pen pen = pen_for(m.pen ? *m.pen : Pen{}, cell, look);
     // A blank takes the pen of the glyph after it where that pen draws it too: one
     // attribute change instead of two.
@@ -451,10 +485,16 @@ void FrameEncoder::write_cell(Model& m, std::string& out, int r, int c, const Te
     }
     set_pen(m, out, pen);
   }
-  if (blank)
+  m.pen_draws = need;
+  if (blank) {
     out += ' ';
-  else
-    out += (*glyphs_)[cell.ch].text;
+  } else {
+    const std::string& text = (*glyphs_)[cell.ch].text;
+    if (text.size() == 1)
+      out += text[0];
+    else
+      out += text;
+  }
   mark(m, r, c, look);
   wrote_at(m, placement_.top + r, placement_.left + c);
 }
@@ -475,7 +515,7 @@ bool FrameEncoder::pen_draws(const Pen& pen, const Cell& cell, Look look) const 
     return shown == blank_colour(look);
   }
   Pen want = (*styles_)[cell.attr].pen;
-  want.line_drawing = (*glyphs_)[cell.ch].line_drawing;
+  want.line_drawing = glyph_line_drawing_[cell.ch];
   return pen == want;
 }
 
@@ -503,31 +543,45 @@ FrameEncoder::Pen FrameEncoder::blank_pen(const std::optional<Pen>& current, int
 
 void FrameEncoder::set_pen(Model& m, std::string& out, const Pen& target) {
   if (m.pen && *m.pen == target) return;
+  // A pen's colours run from -1 to 15, so each pen fits in 13 bits, and a known one
+  // has the 14th set.
+  const auto key_of = [](const Pen& p) {
+    return static_cast<std::uint32_t>(p.fg + 1) | static_cast<std::uint32_t>(p.bg + 1) << 5 |
+           (p.bold ? 1u << 10 : 0u) | (p.reverse ? 1u << 11 : 0u) | (p.line_drawing ? 1u << 12 : 0u) |
+           1u << 13;
+  };
+  const std::uint32_t key = (m.pen ? key_of(*m.pen) : 0u) << 14 | key_of(target);
+  auto it = pen_changes_.find(key);
+  if (it == pen_changes_.end()) {
+    if (pen_changes_.size() >= kMostRemembered) pen_changes_.clear();
+    it = pen_changes_.emplace(key, pen_change(m.pen, target)).first;
+  }
+  out += it->second;
+  m.pen = target;
+  m.pen_draws = kUnknown;
+}
+
+// The bytes that change the pen from `from` to `target`.
+std::string FrameEncoder::pen_change(const std::optional<Pen>& from, const Pen& target) {
+  std::string out;
   std::string change;
   // Bold and reverse can only be taken away by a reset, and so can a colour that
   // must become the terminal's own again; the reset takes everything away.
-  const bool reset = !m.pen || (m.pen->bold && !target.bold) ||
-                     (m.pen->reverse && !target.reverse) || (target.fg < 0 && m.pen->fg >= 0) ||
-                     (target.bg < 0 && m.pen->bg >= 0);
+  const bool reset = !from || (from->bold && !target.bold) || (from->reverse && !target.reverse) ||
+                     (target.fg < 0 && from->fg >= 0) || (target.bg < 0 && from->bg >= 0);
+  Pen p = reset ? Pen{} : *from;
   if (reset) {
-    leave_line_drawing_for_reset(m.pen, out);
+    leave_line_drawing_for_reset(from, out);
     change += caps_.reset_attributes;
-    m.pen = Pen{};
   }
-  Pen& p = *m.pen;
   if (target.fg >= 0 && p.fg != target.fg) change += counted(foreground_, caps_.foreground, target.fg & 15);
   if (target.bg >= 0 && p.bg != target.bg) change += counted(background_, caps_.background, target.bg & 15);
   if (target.bold && !p.bold) change += emphasis_underlines_ ? caps_.underline : caps_.bold;
   if (target.reverse && !p.reverse) change += caps_.reverse;
   out += merge_attribute_changes(change);
-  p.fg = target.fg;
-  p.bg = target.bg;
-  p.bold = target.bold;
-  p.reverse = target.reverse;
-  if (p.line_drawing != target.line_drawing) {
+  if (p.line_drawing != target.line_drawing)
     out += target.line_drawing ? caps_.enter_line_drawing : caps_.leave_line_drawing;
-    p.line_drawing = target.line_drawing;
-  }
+  return out;
 }
 
 // `write_follows`: a character is written next, so a pending wrap that lands right
@@ -542,11 +596,29 @@ void FrameEncoder::move_to(Model& m, std::string& out, int trow, int tcol, bool 
   m.cursor = CursorPos{trow, tcol, true, false};
 }
 
-std::string FrameEncoder::motion(const CursorPos& from, int trow, int tcol) {
+const std::string& FrameEncoder::motion(const CursorPos& from, int trow, int tcol) {
+  if (!from.known || from.wrap_pending) {
+    const std::string& absolute = move_string(trow, tcol);
+    if (trow == 0 && tcol == 0 && !caps_.home.empty() && caps_.home.size() < absolute.size())
+      return caps_.home;
+    return absolute;
+  }
+  const auto coordinate = [](int n) { return static_cast<std::uint64_t>(static_cast<std::uint16_t>(n)); };
+  const std::uint64_t key = coordinate(from.row) << 48 | coordinate(from.col) << 32 |
+                            coordinate(trow) << 16 | coordinate(tcol);
+  auto it = motions_.find(key);
+  if (it == motions_.end()) {
+    if (motions_.size() >= kMostRemembered) motions_.clear();
+    it = motions_.emplace(key, shortest_motion(from, trow, tcol)).first;
+  }
+  return it->second;
+}
+
+// Pre: `from` is known and has no wrap pending.
+std::string FrameEncoder::shortest_motion(const CursorPos& from, int trow, int tcol) {
   std::string best = move_string(trow, tcol);
   if (trow == 0 && tcol == 0 && !caps_.home.empty() && caps_.home.size() < best.size())
     best = caps_.home;
-  if (!from.known || from.wrap_pending) return best;
   const std::string v = vertical(from.row, trow);
   if (from.row != trow && v.empty()) return best;
   const std::string h = horizontal(from.col, tcol);
@@ -611,14 +683,8 @@ std::string FrameEncoder::repeated(const std::string& s, int n, std::size_t limi
 
 const std::string& FrameEncoder::counted(Cache& cache, const std::string& capability, int n) {
   const auto i = static_cast<std::size_t>(n);
-  if (cache.strings.size() <= i) {
-    cache.strings.resize(i + 1);
-    cache.filled.resize(i + 1, false);
-  }
-  if (!cache.filled[i]) {
-    cache.strings[i] = caps_.format(capability, n);
-    cache.filled[i] = true;
-  }
+  if (cache.strings.size() <= i) cache.strings.resize(i + 1);
+  if (cache.strings[i].empty()) cache.strings[i] = caps_.format(capability, n);
   return cache.strings[i];
 }
 
@@ -632,14 +698,8 @@ const std::string& FrameEncoder::move_string(int trow, int tcol) {
 // The sequence that repeats the character just written `n` more times.
 const std::string& FrameEncoder::repeat_tail(int n) {
   const auto i = static_cast<std::size_t>(n);
-  if (repeat_.strings.size() <= i) {
-    repeat_.strings.resize(i + 1);
-    repeat_.filled.resize(i + 1, false);
-  }
-  if (!repeat_.filled[i]) {
-    repeat_.strings[i] = caps_.format(caps_.repeat, 'x', n + 1).substr(1);
-    repeat_.filled[i] = true;
-  }
+  if (repeat_.strings.size() <= i) repeat_.strings.resize(i + 1);
+  if (repeat_.strings[i].empty()) repeat_.strings[i] = caps_.format(caps_.repeat, 'x', n + 1).substr(1);
   return repeat_.strings[i];
 }
 

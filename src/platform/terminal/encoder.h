@@ -81,6 +81,8 @@ class FrameEncoder {
   struct Model {
     std::array<Look, TextScreen::kRows * TextScreen::kCols> cells{};
     std::optional<Pen> pen;
+    // What the last cell written needed of the pen (see write_cell), or unknown.
+    Look pen_draws = 0xFFFFFFFFu;
     CursorPos cursor;
     // A synced row shows the looks of `shown`'s row, the frame last encoded there: a
     // row that is the same in the next frame needs no look at all.
@@ -95,10 +97,10 @@ class FrameEncoder {
     int shown_colour = 0;    // what a blank in this style shows; see kDefault*
     int id = 0;              // styles with one id draw alike
   };
-  // Lazily filled strings of a capability with one count parameter.
+  // Lazily filled strings of a capability with one count parameter; an empty one is
+  // not filled yet.
   struct Cache {
     std::vector<std::string> strings;
-    std::vector<bool> filled;
   };
 
   Look look_of(const Cell& cell) const;
@@ -113,15 +115,18 @@ class FrameEncoder {
                   const TextScreen& next);
   int emit_run(Model& m, std::string& out, int r, int c, int end,
                const std::array<Look, 2000>& want, const TextScreen& next);
-  void write_cell(Model& m, std::string& out, int r, int c, const TextScreen& next);
+  // `look` is the cell's look_of().
+  void write_cell(Model& m, std::string& out, int r, int c, const TextScreen& next, Look look);
   void wrote_at(Model& m, int trow, int tcol) const;
   // `look` is the cell's look_of().
   bool pen_draws(const Pen& pen, const Cell& cell, Look look) const;
   Pen pen_for(const Pen& current, const Cell& cell, Look look) const;
   Pen blank_pen(const std::optional<Pen>& current, int colour) const;
   void set_pen(Model& m, std::string& out, const Pen& target);
+  std::string pen_change(const std::optional<Pen>& from, const Pen& target);
   void move_to(Model& m, std::string& out, int trow, int tcol, bool write_follows);
-  std::string motion(const CursorPos& from, int trow, int tcol);
+  const std::string& motion(const CursorPos& from, int trow, int tcol);
+  std::string shortest_motion(const CursorPos& from, int trow, int tcol);
   std::string vertical(int from, int to);
   std::string horizontal(int from, int to);
   const std::string& counted(Cache& cache, const std::string& capability, int n);
@@ -137,6 +142,7 @@ class FrameEncoder {
   std::unique_ptr<GlyphTable> glyphs_;
   std::array<std::uint8_t, 256> glyph_id_{};
   std::array<bool, 256> glyph_is_space_{};
+  std::array<bool, 256> glyph_line_drawing_{};
   std::unique_ptr<std::array<Style, 256>> styles_ = std::make_unique<std::array<Style, 256>>();
   bool emphasis_underlines_ = false;  // monochrome bold shown as underline (no bold)
   bool can_repeat_ = false;
@@ -151,6 +157,10 @@ class FrameEncoder {
       std::make_unique<std::array<Look, TextScreen::kRows * TextScreen::kCols>>();
   Cache right_, left_, up_, down_, column_, row_, erase_, repeat_, foreground_, background_;
   std::unordered_map<int, std::string> moves_;
+  // A key repaints the same few runs again and again: the motions and attribute changes
+  // worked out once are kept, keyed by where (or which pen) they start and end.
+  std::unordered_map<std::uint64_t, std::string> motions_;
+  std::unordered_map<std::uint32_t, std::string> pen_changes_;
 };
 
 // Joins neighbouring "ESC [ params m" sequences into one ("ESC[34m ESC[46m" becomes

@@ -11,8 +11,9 @@ std::optional<std::string> fill_plain_parameters(std::string_view capability, in
   // two entries (a parameter and a constant).
   std::array<int, 2> stack{};
   std::size_t depth = 0;
+  // Most results are short enough to live inside the string itself: no reserve, which
+  // would put every one of them on the heap.
   std::string out;
-  out.reserve(capability.size() + 8);
   std::size_t i = 0;
   while (i < capability.size()) {
     const char c = capability[i];
