@@ -353,8 +353,9 @@ void scale(Report& r, const Figures& f, const std::vector<int>& paths,
   // of its own frame; its time is that of reading every line, which it must.
   const std::string big = "scale.long_page." + std::to_string(lines.back());
   const double page_ratio = r.med(big + "_bytes") / std::max(1.0, r.med(big + "_floor"));
-  r.target("a " + std::to_string(lines.back()) + "-line page draws only what shows (at most 1.3 x "
-           "the floor of its frame)",
+  r.target("a " + std::to_string(lines.back()) +
+               "-line page draws only what shows (at most 1.3 x "
+               "the floor of its frame)",
            page_ratio <= 1.3,
            fixed(r.med(big + "_bytes"), 0) + " bytes against a floor of " +
                fixed(r.med(big + "_floor"), 0) + ": " + fixed(page_ratio, 2));

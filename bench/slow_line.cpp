@@ -44,8 +44,8 @@ bool write_all(int fd, const char* data, std::size_t n) {
 
 // The speed code of a line that carries `bytes_per_second`, if there is one.
 std::optional<speed_t> line_speed(int bytes_per_second) {
-  static constexpr std::pair<int, speed_t> kSpeeds[] = {
-      {30, B300}, {120, B1200}, {240, B2400}, {480, B4800}, {960, B9600}, {1920, B19200}};
+  static constexpr std::pair<int, speed_t> kSpeeds[] = {{30, B300},   {120, B1200}, {240, B2400},
+                                                        {480, B4800}, {960, B9600}, {1920, B19200}};
   for (const auto& [rate, code] : kSpeeds)
     if (rate == bytes_per_second) return code;
   return std::nullopt;
@@ -58,8 +58,8 @@ int main(int argc, char** argv) {
   const int rate = std::atoi(argv[1]);
   const std::optional<speed_t> speed = line_speed(rate);
   if (!speed) return 2;
-  const auto byte_time = std::chrono::duration_cast<Clock::duration>(
-      std::chrono::duration<double>(1.0 / rate));
+  const auto byte_time =
+      std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / rate));
   termios outer{};
   winsize size{};
   ::tcgetattr(STDIN_FILENO, &outer);

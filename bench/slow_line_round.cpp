@@ -38,12 +38,15 @@ void downs(const Setup& setup, const std::string& name, Session& s, Figures& fig
 std::unique_ptr<Session> virozaz_in_menu_on_line(const Launch& l, const fs::path& scratch) {
   auto s = std::make_unique<Session>(l, scratch.string());
   const auto shows = [](int row, std::string_view text) {
-    return [row, text](const e2e::Terminal& t) { return t.row_text(row).find(text) != std::string::npos; };
+    return [row, text](const e2e::Terminal& t) {
+      return t.row_text(row).find(text) != std::string::npos;
+    };
   };
   if (!s->terminal().wait_until([&] { return shows(7, "Zebquote Utility")(s->terminal()); },
                                 std::chrono::seconds(30)))
     throw std::runtime_error("no welcome on the slow line");
-  s->press_until(Key::enter, shows(13, "Press Any Key To Continue"), 15ms, std::chrono::seconds(30));
+  s->press_until(Key::enter, shows(13, "Press Any Key To Continue"), 15ms,
+                 std::chrono::seconds(30));
   s->press_until(Key::enter, shows(24, "<ESC> -> Return"), 15ms, std::chrono::seconds(30));
   // The last row is drawn; the cursor's move follows at the line's speed.
   s->terminal().settle(std::chrono::milliseconds(500));

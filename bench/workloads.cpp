@@ -80,7 +80,8 @@ double discovery_frames(const Setup& setup, Figures& figures) {
   const fs::path config = root / "PRODIGY" / "CONFIG.SM";
   {
     std::ifstream in(config, std::ios::binary);
-    const std::string content((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::string content((std::istreambuf_iterator<char>(in)),
+                              std::istreambuf_iterator<char>());
     std::ofstream out(config, std::ios::binary | std::ios::trunc);
     out.seekp(64 << 20);
     out.write(content.data(), static_cast<std::streamsize>(content.size()));
@@ -88,7 +89,9 @@ double discovery_frames(const Setup& setup, Figures& figures) {
   Session s(launch(setup, setup.virozaz, work, root), root.string());
   s.first_frame();
   const auto shows = [](int row, std::string_view text) {
-    return [row, text](const e2e::Terminal& t) { return t.row_text(row).find(text) != std::string::npos; };
+    return [row, text](const e2e::Terminal& t) {
+      return t.row_text(row).find(text) != std::string::npos;
+    };
   };
   const Reaction please_wait = s.press_until(Key::enter, shows(12, kPleaseWait));
   if (!shows(12, kPleaseWait)(s.terminal()))

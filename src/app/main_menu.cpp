@@ -30,7 +30,8 @@ void main_menu(boxes::Boxes& boxes, const MainMenuActions& actions) {
        actions.startup_form, 3},
       {5, kItemColumn, "Change ZEB Configuration", 'Z', boxes::kTagConfiguration,
        actions.configuration_form, 2},
-      {7, kItemColumn, "Update Parameter Files", 'U', boxes::kTagUpdate, actions.update_param_files, 4},
+      {7, kItemColumn, "Update Parameter Files", 'U', boxes::kTagUpdate, actions.update_param_files,
+       4},
       {9, kItemColumn, "About ZEB ", 'A', boxes::kTagAbout, actions.about_box, 5},
       {11, kItemColumn, "Quit", 'Q', boxes::kTagQuit, actions.exit_save, 0},
   };

@@ -41,9 +41,9 @@ Program::Program(platform::Keyboard& keyboard, platform::Display& display,
       dos_(dos),
       kit_(keyboard, display, help_),
       boxes_(kit_),
-      viewer_(kit_, dos, help::make_definition(std::string(kHelpFileName), platform::key::kF1,
-                                               kHelpColour, kHelpColour, kHelpColour,
-                                               kHelpColour, {})) {}
+      viewer_(kit_, dos,
+              help::make_definition(std::string(kHelpFileName), platform::key::kF1, kHelpColour,
+                                    kHelpColour, kHelpColour, kHelpColour, {})) {}
 
 void Program::run() {
   // The screen and cursor as they were, given back at the program end.
@@ -74,9 +74,14 @@ void Program::load_param_file() {
 
 void Program::set_zeb_path() {
   switch (params::set_zeb_path(table_, dos_)) {
-    case params::ZebPathOutcome::set: break;
-    case params::ZebPathOutcome::no_line: boxes_.warning_box(kZebPathMissing); break;
-    case params::ZebPathOutcome::too_long: boxes_.warning_box(kZebPathTooLong); break;
+    case params::ZebPathOutcome::set:
+      break;
+    case params::ZebPathOutcome::no_line:
+      boxes_.warning_box(kZebPathMissing);
+      break;
+    case params::ZebPathOutcome::too_long:
+      boxes_.warning_box(kZebPathTooLong);
+      break;
   }
 }
 

@@ -23,8 +23,7 @@ struct ProgramEnd {
 
 class Program {
  public:
-  Program(platform::Keyboard& keyboard, platform::Display& display,
-          const platform::dos::Dos& dos);
+  Program(platform::Keyboard& keyboard, platform::Display& display, const platform::dos::Dos& dos);
 
   // Start-up, main menu and exit save; always ends by throwing ProgramEnd.
   [[noreturn]] void run();

@@ -155,8 +155,7 @@ void import_prodigy_account(const Dos& dos, ParamTable& table, ProdigyInstallati
         dos.poll();
       }
       const std::string_view line = without_line_end(*piece);
-      if (!platform::begins_ignoring_case(line, "addr:"))
-        continue;
+      if (!platform::begins_ignoring_case(line, "addr:")) continue;
       std::string_view port = line.substr(5);
       if (!port.empty() && port.front() == '0') port.remove_prefix(1);
       set_value(table, params::key::kCommPort, port.substr(0, kPortChars));

@@ -1,8 +1,7 @@
-#include "forms/parameter_forms.h"
-
 #include "boxes/main_menu_tags.h"
 #include "forms/choice_lists.h"
 #include "forms/form_setup.h"
+#include "forms/parameter_forms.h"
 #include "forms/validators.h"
 
 namespace forms {
@@ -18,8 +17,7 @@ void configuration_form(boxes::Boxes& boxes, params::ParamTable& table) {
   namespace key = params::key;
   kit::Kit& kit = boxes.kit();
 
-  const FormLayout layout{kAcceptLegend, {2, 8, 18, 70}, kTitle, 5, 35, 20,
-                          boxes::kTagUpdate};
+  const FormLayout layout{kAcceptLegend, {2, 8, 18, 70}, kTitle, 5, 35, 20, boxes::kTagUpdate};
   auto user_id = [&boxes](std::string_view text) { return validate_user_id(boxes, text); };
   auto port_list = [&kit, &table](kit::entry::Form& form) {
     return [&kit, &table, &form] { choose_comm_port(kit, table, form); };
@@ -33,8 +31,7 @@ void configuration_form(boxes::Boxes& boxes, params::ParamTable& table) {
       {7, " COMMUNICATIONS PORT     ", key::kCommPort, 9, EntryMode::edit, false, {}, port_list},
       {9, " PRINT DELAY             ", key::kPDelay, 10, EntryMode::edit, false, {}, {}},
       {11, " CONTEXT DELAY           ", key::kDDelay, 11, EntryMode::edit, false, {}, {}},
-      {13, " LOGON TYPE              ", key::kLogon, 12, EntryMode::replace, false, {},
-       logon_list},
+      {13, " LOGON TYPE              ", key::kLogon, 12, EntryMode::replace, false, {}, logon_list},
   };
   run_parameter_form(boxes, table, layout, fields);
 }

@@ -1,7 +1,6 @@
-#include "forms/parameter_forms.h"
-
 #include "boxes/main_menu_tags.h"
 #include "forms/form_setup.h"
+#include "forms/parameter_forms.h"
 #include "forms/validators.h"
 
 namespace forms {
@@ -16,7 +15,7 @@ void startup_form(boxes::Boxes& boxes, params::ParamTable& table) {
   namespace key = params::key;
   kit::Kit& kit = boxes.kit();
 
-  const FormLayout layout{kAcceptLegend, {2, 8, 22, 70}, kTitle, 2, 25, 35,
+  const FormLayout layout{kAcceptLegend,           {2, 8, 22, 70}, kTitle, 2, 25, 35,
                           boxes::kTagConfiguration};
   auto retries = [&kit](std::string_view text) { return validate_retry_count(kit, text); };
   auto plain = [](int row, std::string_view label, std::string_view k, help::Category help) {

@@ -10,7 +10,8 @@
 
 namespace forms {
 
-inline constexpr std::string_view kUserIdWarning = "Enter 6 character UserID.\nSee Help Text <F1>\n";
+inline constexpr std::string_view kUserIdWarning =
+    "Enter 6 character UserID.\nSee Help Text <F1>\n";
 
 // Exactly six characters before the first blank (none: the whole field counts).
 // A refusal beeps and shows the warning box.

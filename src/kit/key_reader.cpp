@@ -61,8 +61,8 @@ KeyCode KeyReader::read() {
       viewer();
       return k;
     }
-    auto hook = std::find_if(hooks_.begin(), hooks_.end(),
-                             [k](const KeyHook& h) { return h.key == k; });
+    auto hook =
+        std::find_if(hooks_.begin(), hooks_.end(), [k](const KeyHook& h) { return h.key == k; });
     if (hook == hooks_.end()) return k;
     const KeyCode code = hook->return_code;
     auto routine = hook->routine;  // the routine may remove its own hook

@@ -5,7 +5,9 @@
 namespace kit {
 
 Kit::Kit(platform::Keyboard& keyboard, platform::Display& display, help::HelpCategories& h)
-    : windows(display.is_colour()), keys(keyboard, [this] { present(); }), help(h),
+    : windows(display.is_colour()),
+      keys(keyboard, [this] { present(); }),
+      help(h),
       display_(display) {
   windows.on_beep = [this] { beep(); };
 }

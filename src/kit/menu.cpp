@@ -36,8 +36,8 @@ std::size_t Menu::index_of(int tag, std::size_t fallback) const {
 
 int Menu::bar_width(const Kit& kit, std::size_t i) const {
   const MenuItem& item = items_[i];
-  int width = look_.bar_width > 0 ? look_.bar_width
-                                  : static_cast<int>(item.text.size()) + look_.text_pos;
+  int width =
+      look_.bar_width > 0 ? look_.bar_width : static_cast<int>(item.text.size()) + look_.text_pos;
   const Window* w = const_cast<Kit&>(kit).windows.find(window_);
   if (w) width = std::min(width, w->cols());
   return width;

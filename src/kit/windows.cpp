@@ -81,7 +81,8 @@ Rect centred(int flags, Rect r) {
 
 TitlePlacement place_title(int width, std::string_view title, TitlePos pos) {
   if (width < 0) width = 0;
-  if (static_cast<int>(title.size()) > width) title = title.substr(0, static_cast<std::size_t>(width));
+  if (static_cast<int>(title.size()) > width)
+    title = title.substr(0, static_cast<std::size_t>(width));
   const int len = static_cast<int>(title.size());
   int offset = 0;
   if (pos == TitlePos::centred) {

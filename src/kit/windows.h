@@ -50,10 +50,12 @@ class Window {
   // A cell of the window by screen position (border included). Pre: inside rect.
   // Inline, as every character written goes through here.
   Cell& cell(int screen_row, int screen_col) {
-    return cells_[static_cast<std::size_t>((screen_row - rect_.top) * width_ + (screen_col - rect_.left))];
+    return cells_[static_cast<std::size_t>((screen_row - rect_.top) * width_ +
+                                           (screen_col - rect_.left))];
   }
   const Cell& cell(int screen_row, int screen_col) const {
-    return cells_[static_cast<std::size_t>((screen_row - rect_.top) * width_ + (screen_col - rect_.left))];
+    return cells_[static_cast<std::size_t>((screen_row - rect_.top) * width_ +
+                                           (screen_col - rect_.left))];
   }
   // An interior cell; false when outside the interior.
   bool put(int r, int c, Cell v) {
@@ -82,7 +84,7 @@ class Window {
   int handle_;
   Rect rect_;
   bool has_border_;
-  int width_;       // of the whole rectangle
+  int width_;        // of the whole rectangle
   int rows_, cols_;  // of the interior
   std::vector<Cell> cells_;
 };

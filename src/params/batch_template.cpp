@@ -13,17 +13,25 @@ std::string_view value_of(const ParamTable& table, std::string_view key) {
 // The text a marker digit ('1' to '8') stands for.
 std::string_view replacement(char digit, const ParamTable& table) {
   switch (digit) {
-    case '1': return value_of(table, key::kZebPath);
-    case '2': return value_of(table, key::kHistoryFile);
-    case '3': return value_of(table, key::kInfile);
-    case '4': return value_of(table, key::kOutfile);
-    case '5': return value_of(table, key::kNewfile);
-    case '6': return value_of(table, key::kRetries);
+    case '1':
+      return value_of(table, key::kZebPath);
+    case '2':
+      return value_of(table, key::kHistoryFile);
+    case '3':
+      return value_of(table, key::kInfile);
+    case '4':
+      return value_of(table, key::kOutfile);
+    case '5':
+      return value_of(table, key::kNewfile);
+    case '6':
+      return value_of(table, key::kRetries);
     case '7':
       // With case: only a LOGON of exactly "PRODIGY..." passes the nickname on.
-      return value_of(table, key::kLogon).starts_with(logon::kProdigy) ? value_of(table, key::kNickname)
-                                                                       : std::string_view();
-    default: return value_of(table, key::kProgramCall);
+      return value_of(table, key::kLogon).starts_with(logon::kProdigy)
+                 ? value_of(table, key::kNickname)
+                 : std::string_view();
+    default:
+      return value_of(table, key::kProgramCall);
   }
 }
 

@@ -5,8 +5,8 @@
 #include <string_view>
 #include <vector>
 
-#include "params/saved_state.h"
 #include "params/param_table.h"
+#include "params/saved_state.h"
 #include "platform/dos/dos.h"
 
 namespace params {

@@ -7,14 +7,15 @@ namespace params {
 namespace {
 
 constexpr std::array<std::string_view, kParamCount> kBuiltinLines = {
-    "USERID = ",        "PASSWD = ",        "COMM_PORT = ",      "LOGON = ZEB",
-    "NICKNAME = ",      "P_DELAY = 400",    "D_DELAY = 400",     "RETRIES = 0",
-    "PRODIGY_PATH = ",  "ZEB_PATH = ",      "INFILE = ZEB.IN",   "OUTFILE = ZEB.OUT",
+    "USERID = ",         "PASSWD = ",       "COMM_PORT = ",    "LOGON = ZEB",
+    "NICKNAME = ",       "P_DELAY = 400",   "D_DELAY = 400",   "RETRIES = 0",
+    "PRODIGY_PATH = ",   "ZEB_PATH = ",     "INFILE = ZEB.IN", "OUTFILE = ZEB.OUT",
     "NEWFILE = ZEB.NEW", "HISTORY_FILE = ", "PROGRAM_CALL = ",
 };
 
 // The slot whose line belongs to `key` and holds an "=", with the place of the "=".
-std::optional<std::pair<std::size_t, std::size_t>> locate(const ParamTable& table, std::string_view key) {
+std::optional<std::pair<std::size_t, std::size_t>> locate(const ParamTable& table,
+                                                          std::string_view key) {
   for (std::size_t i = 0; i < kParamCount; ++i) {
     const std::string& line = table.line(i);
     if (line.compare(0, key.size(), key) != 0) continue;

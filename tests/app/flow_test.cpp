@@ -179,14 +179,17 @@ TEST(Update, LinesWrittenReadBackIntoTheirSlots) {
   } cases[] = {
       // USERID's key part is 69 characters long, and the configuration form fills
       // USERID to 20 characters: the blanks give way.
-      {"a form accepted over a long key part", "app/golden/long_key_part",
+      {"a form accepted over a long key part",
+       "app/golden/long_key_part",
        [](auto& k) {
          k.keys({'z', key::kF10});
        },
        {}},
       // The load took the line's end for a line of its own, which pushed the last
       // line out: what is written is what the table holds, and it reads back so.
-      {"a 79-character line from ZEB.CNF", "app/golden/line_of_79", [](auto&) {},
+      {"a 79-character line from ZEB.CNF",
+       "app/golden/line_of_79",
+       [](auto&) {},
        {"ZEB.CNF line 1 could not be saved whole: cut to what the next start reads back."}},
   };
   for (const Case& c : cases) {

@@ -205,9 +205,8 @@ TEST(FormMouse, TheLegendBarClicksAreF1EscAndF10InBothForms) {
 
 TEST(HelpMouse, CrossReferenceByClickWheelPagingAndTheRightButtonCloses) {
   ProgramFixture f;
-  f.write("VIROZAZ.HLP",
-          helpgen::encode_help_file(
-              {{1, "View", {{"See ^Keys^ here"}}}, {0, "Keys", {{"keys 1"}, {"keys 2"}}}}));
+  f.write("VIROZAZ.HLP", helpgen::encode_help_file({{1, "View", {{"See ^Keys^ here"}}},
+                                                    {0, "Keys", {{"keys 1"}, {"keys 2"}}}}));
   f.to_main_menu();
   f.keyboard.click(24, 5);  // help on the View item
   f.keyboard.click(4, 14);  // "Keys"

@@ -103,7 +103,8 @@ TEST(StartUp, ZebPathIsTheCurrentDirectory) {
     std::string dir;
     std::string shown;
   };
-  for (const Case& c : {Case{"", "ZEB_PATH = C:\\"}, Case{"apps/zeb", "ZEB_PATH = C:\\APPS\\ZEB"}}) {
+  for (const Case& c :
+       {Case{"", "ZEB_PATH = C:\\"}, Case{"apps/zeb", "ZEB_PATH = C:\\APPS\\ZEB"}}) {
     ProgramFixture f(c.dir);
     f.to_main_menu();
     f.keyboard.key('v');
@@ -178,8 +179,8 @@ TEST(MainMenu, HelpInTheAboutBoxAndTheViewShowsTheirTextAndThenClosesThem) {
   };
   for (const Case& c : {Case{'a', "About topic", 14}, Case{'v', "View topic", 8}}) {
     ProgramFixture f;
-    f.write("VIROZAZ.HLP", helpgen::encode_help_file({{1, "View", {{"View topic"}}},
-                                                              {5, "About", {{"About topic"}}}}));
+    f.write("VIROZAZ.HLP", helpgen::encode_help_file(
+                               {{1, "View", {{"View topic"}}}, {5, "About", {{"About topic"}}}}));
     f.to_main_menu();
     f.keyboard.keys({static_cast<platform::KeyCode>(c.item), key::kF1});
     f.then([&] { EXPECT_EQ(f.row(4, 9, 11).substr(0, std::string(c.text).size()), c.text); });
@@ -285,7 +286,7 @@ TEST(ExitSave, TypedCtrlCClosesEveryScreenThenWarnsAndAsks) {
   struct Case {
     const char* name;
     std::function<void(platform::ScriptedKeyboard&)> to_screen;  // from the main menu
-    bool stored;                               // a ZEB.CNF that the start leaves unchanged
+    bool stored;  // a ZEB.CNF that the start leaves unchanged
     platform::KeyCode answer;
     bool asked;
     bool saved;
@@ -293,9 +294,16 @@ TEST(ExitSave, TypedCtrlCClosesEveryScreenThenWarnsAndAsks) {
   const Case cases[] = {
       {"main menu, unchanged", [](auto&) {}, true, 0, false, false},
       {"main menu, changed, Y", [](auto&) {}, false, 'y', true, true},
-      {"choice list in a form", [](auto& k) { k.type("zABCDEF").keys({key::kTab, key::kTab}); }, false, 'y',
-       true, true},
-      {"help viewer over a form", [](auto& k) { k.keys({'s', key::kF1}); }, false, 'n', true, false},
+      {"choice list in a form",
+       [](auto& k) {
+         k.type("zABCDEF").keys({key::kTab, key::kTab});
+       },
+       false, 'y', true, true},
+      {"help viewer over a form",
+       [](auto& k) {
+         k.keys({'s', key::kF1});
+       },
+       false, 'n', true, false},
       {"the save question itself", [](auto&) {}, false, key::kCtrlC, true, false},
   };
   for (const Case& c : cases) {

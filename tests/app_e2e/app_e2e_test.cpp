@@ -30,7 +30,8 @@ TEST(AppE2E, WelcomeScreenGlyphsAndColours) {
   EXPECT_EQ(t.cell(7, 33).bg, kBlue);
   EXPECT_EQ(t.cell(0, 0).bg, kCyan);
   EXPECT_EQ(t.cell(12, 76).bg, kBlack);  // the drop shadow
-  EXPECT_EQ(t.row_text(17), "     │      Press any key  to continue with the configuration.             │");
+  EXPECT_EQ(t.row_text(17),
+            "     │      Press any key  to continue with the configuration.             │");
   EXPECT_FALSE(t.cursor().visible);
   t.send("x");
   ASSERT_TRUE(shows(t, 10, "Auto Configuration"));
@@ -150,7 +151,8 @@ TEST(AppE2E, ContextHelpPagesCrossReferencesAndEscGivesTheScreenBack) {
   ASSERT_TRUE(shows(t, 3, "[ Help ]"));
   EXPECT_NE(t.row_text(4).find("VIEW"), std::string::npos) << t.row_text(4);
   send_esc(t);
-  ASSERT_TRUE(t.wait_until([&] { return t.row_text(3).find("[ Help ]") == std::string::npos; }, 2s));
+  ASSERT_TRUE(
+      t.wait_until([&] { return t.row_text(3).find("[ Help ]") == std::string::npos; }, 2s));
   t.settle();
   for (int r = 0; r < 25; ++r) EXPECT_EQ(t.row_text(r), before[static_cast<std::size_t>(r)]) << r;
   t.send(keys::kDown);  // Change Startup Parameters: a text of more than one page

@@ -15,10 +15,10 @@
 namespace e2e_mouse {
 namespace {
 
-using e2e::kWhite;
-using e2e::MouseReporting;
 using e2e::bar_row;
 using e2e::DemoTree;
+using e2e::kWhite;
+using e2e::MouseReporting;
 using e2e::quit_without_saving;
 using e2e::screen_text;
 using e2e::send_esc;
@@ -59,7 +59,8 @@ bool bar_on(Terminal& t, int row) {
   const bool there = t.wait_until([&] { return bar_row(t) == row; });
   t.settle(100ms);
   if (!there)
-    ADD_FAILURE() << "the bar is on row " << bar_row(t) << ", not " << row << ":\n" << screen_text(t);
+    ADD_FAILURE() << "the bar is on row " << bar_row(t) << ", not " << row << ":\n"
+                  << screen_text(t);
   return there;
 }
 
@@ -434,7 +435,8 @@ TEST_P(MouseRefusedField, TheWarningOfTabAndTheCursorBackInUserId) {
   EXPECT_EQ(t.text(9, 34, 12), "[Warning!!!]");
   EXPECT_NE(t.row_text(11).find("Enter 6 character UserID."), std::string::npos) << screen_text(t);
   EXPECT_NE(t.row_text(12).find("See Help Text <F1>"), std::string::npos) << screen_text(t);
-  EXPECT_NE(t.row_text(14).find("<Press Any Key to Continue>"), std::string::npos) << screen_text(t);
+  EXPECT_NE(t.row_text(14).find("<Press Any Key to Continue>"), std::string::npos)
+      << screen_text(t);
   EXPECT_FALSE(t.cursor().visible) << "no cursor in the box";
   EXPECT_GT(t.bells(), bells) << "a bell rang";
   t.click(12, 40);

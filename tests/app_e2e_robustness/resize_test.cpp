@@ -5,8 +5,8 @@
 
 #include <csignal>
 
-#include "e2e/demo_tree.h"
 #include "app_e2e_robustness/screens.h"
+#include "e2e/demo_tree.h"
 
 namespace e2e_robustness {
 namespace {
@@ -53,8 +53,8 @@ TEST_P(ResizeIn, NoticeWhileTooSmallThenTheSameScreenAndItStillWorks) {
   t.resize(20, 70);
   ASSERT_TRUE(notice_shown(t)) << screen_text(t);
   t.resize(31, 101);  // centred: 3 rows above, 10 columns to the left
-  EXPECT_TRUE(
-      t.wait_until([&] { return Snapshot::of(t, 3, 10) == shown && margin_is_blank(t, 3, 10); }, 2s))
+  EXPECT_TRUE(t.wait_until(
+      [&] { return Snapshot::of(t, 3, 10) == shown && margin_is_blank(t, 3, 10); }, 2s))
       << screen_text(t);
   t.resize(25, 80);
   ASSERT_TRUE(t.wait_until([&] { return Snapshot::of(t) == shown; }, 2s)) << screen_text(t);

@@ -162,8 +162,8 @@ struct Snapshot {
       for (int c = left; c < left + 80; ++c) {
         const e2e::CellInfo i = t.cell(r, c);
         const bool blank = i.glyph == U' ' && !i.reverse;
-        s.cells.push_back({i.glyph, blank ? e2e::kDefaultColour : i.fg, i.bg, blank ? false : i.bold,
-                           i.reverse});
+        s.cells.push_back(
+            {i.glyph, blank ? e2e::kDefaultColour : i.fg, i.bg, blank ? false : i.bold, i.reverse});
       }
     s.cursor = t.cursor();
     s.cursor.row -= top;

@@ -4,9 +4,9 @@
 
 #include <csignal>
 
-#include "e2e/demo_tree.h"
 #include "app_e2e_robustness/processes.h"
 #include "app_e2e_robustness/screens.h"
+#include "e2e/demo_tree.h"
 
 namespace e2e_robustness {
 namespace {

@@ -64,7 +64,8 @@ bool fill_up(const fs::path& path) {
 // One warning for each file, in the order they are written, each naming the reason.
 void expect_both_files_warned(const std::vector<std::string>& warnings, const std::string& reason) {
   ASSERT_EQ(warnings.size(), 2u);
-  EXPECT_NE(warnings[0].find("ZEB.CNF could not be written: " + reason), std::string::npos) << warnings[0];
+  EXPECT_NE(warnings[0].find("ZEB.CNF could not be written: " + reason), std::string::npos)
+      << warnings[0];
   EXPECT_NE(warnings[1].find("ZEBRUN.BAT could not be written: " + reason), std::string::npos)
       << warnings[1];
 }

@@ -124,9 +124,8 @@ TEST(AskYesNo, QuestionPromptCursorAndAnswers) {
     platform::KeyCode key;
     char expected;
   };
-  const Case cases[] = {{key::for_char('Y'), 'Y'}, {key::for_char('y'), 'Y'},
-                        {key::kEnter, 'Y'},        {key::for_char('n'), 'N'},
-                        {key::kEsc, '\x1b'},       {key::kF1, '\0'}};
+  const Case cases[] = {{key::for_char('Y'), 'Y'}, {key::for_char('y'), 'Y'}, {key::kEnter, 'Y'},
+                        {key::for_char('n'), 'N'}, {key::kEsc, '\x1b'},       {key::kF1, '\0'}};
   const Grid question = Grid(9, 20)
                             .text({
                                 "┌──────────────────────────────────────┐",

@@ -46,8 +46,8 @@ std::string cnf_value(const std::string& cnf, const std::string& key_name) {
 
 struct Installation {
   ZebFolder where;
-  std::string cnf;     // ZEB.CNF after the update
-  std::string bat;     // ZEBRUN.BAT after the update
+  std::string cnf;  // ZEB.CNF after the update
+  std::string bat;  // ZEBRUN.BAT after the update
   std::string zeb_path;
 };
 

@@ -1,5 +1,4 @@
 #include "e2e/harness.h"
-#include "platform/utf8.h"
 
 #include <fcntl.h>
 #include <poll.h>
@@ -17,9 +16,10 @@
 #include <stdexcept>
 #include <thread>
 
+#include "platform/utf8.h"
+
 namespace e2e {
 namespace {
-
 
 void write_all(int fd, std::string_view bytes) {
   while (!bytes.empty()) {
@@ -55,7 +55,10 @@ struct Terminal::Emulator {
     vterm_set_utf8(vt, 1);
     // Replies (device attributes and the like) go back to the program.
     vterm_output_set_callback(
-        vt, [](const char* s, size_t len, void* user) { write_all(static_cast<Emulator*>(user)->master, {s, len}); },
+        vt,
+        [](const char* s, size_t len, void* user) {
+          write_all(static_cast<Emulator*>(user)->master, {s, len});
+        },
         this);
     screen = vterm_obtain_screen(vt);
     static const VTermScreenCallbacks callbacks = {
@@ -103,7 +106,8 @@ std::vector<std::string> default_environment() {
   return env;
 }
 
-void set_env(std::vector<std::string>& env, std::string_view name, std::string_view value, bool remove) {
+void set_env(std::vector<std::string>& env, std::string_view name, std::string_view value,
+             bool remove) {
   const std::string prefix = std::string(name) + "=";
   std::erase_if(env, [&prefix](const std::string& e) { return e.starts_with(prefix); });
   if (!remove) env.push_back(prefix + std::string(value));
@@ -203,7 +207,8 @@ CellInfo Terminal::cell(int row, int col) const {
 
 std::string Terminal::text(int row, int col, int length) const {
   std::string out;
-  for (int c = col; c < col + length && c < cols(); ++c) platform::append_utf8(out, cell(row, c).glyph);
+  for (int c = col; c < col + length && c < cols(); ++c)
+    platform::append_utf8(out, cell(row, c).glyph);
   return out;
 }
 
@@ -220,9 +225,9 @@ CursorInfo Terminal::cursor() const {
   info.row = pos.row;
   info.col = pos.col;
   info.visible = emulator_->cursor_visible;
-  info.shape = emulator_->shape == VTERM_PROP_CURSORSHAPE_UNDERLINE ? CursorShape::underline
+  info.shape = emulator_->shape == VTERM_PROP_CURSORSHAPE_UNDERLINE  ? CursorShape::underline
                : emulator_->shape == VTERM_PROP_CURSORSHAPE_BAR_LEFT ? CursorShape::bar
-                                                                      : CursorShape::block;
+                                                                     : CursorShape::block;
   return info;
 }
 
@@ -288,7 +293,8 @@ void Terminal::pump(std::chrono::milliseconds wait) {
   }
 }
 
-bool Terminal::wait_until(const std::function<bool()>& condition, std::chrono::milliseconds timeout) {
+bool Terminal::wait_until(const std::function<bool()>& condition,
+                          std::chrono::milliseconds timeout) {
   const auto end = std::chrono::steady_clock::now() + timeout;
   while (true) {
     pump(0ms);

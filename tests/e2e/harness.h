@@ -14,9 +14,8 @@
 //   EXPECT_TRUE(t.restored());
 #pragma once
 
-#include <termios.h>
-
 #include <sys/types.h>
+#include <termios.h>
 
 #include <chrono>
 #include <cstddef>
@@ -33,20 +32,22 @@ namespace e2e {
 using namespace std::chrono_literals;
 
 // The terminal palette in ANSI order; +8 for the bright half.
-inline constexpr int kBlack = 0, kRed = 1, kGreen = 2, kYellow = 3, kBlue = 4, kMagenta = 5, kCyan = 6,
-                     kWhite = 7, kBright = 8;
+inline constexpr int kBlack = 0, kRed = 1, kGreen = 2, kYellow = 3, kBlue = 4, kMagenta = 5,
+                     kCyan = 6, kWhite = 7, kBright = 8;
 // Cell colour that is the terminal's default rather than a palette entry.
 inline constexpr int kDefaultColour = -1;
 
 // What xterm sends for the keys the PC program knows.
 namespace keys {
-inline constexpr std::string_view kEsc = "\x1b", kEnter = "\r", kCtrlEnter = "\x1b[27;5;13~", kTab = "\t",
-                                  kShiftTab = "\x1b[Z", kBackspace = "\x7f", kCtrlBackspace = "\x08",
-                                  kUp = "\x1b[A", kDown = "\x1b[B", kRight = "\x1b[C", kLeft = "\x1b[D",
-                                  kHome = "\x1b[H", kEnd = "\x1b[F", kPgUp = "\x1b[5~", kPgDn = "\x1b[6~",
+inline constexpr std::string_view kEsc = "\x1b", kEnter = "\r", kCtrlEnter = "\x1b[27;5;13~",
+                                  kTab = "\t", kShiftTab = "\x1b[Z", kBackspace = "\x7f",
+                                  kCtrlBackspace = "\x08", kUp = "\x1b[A", kDown = "\x1b[B",
+                                  kRight = "\x1b[C", kLeft = "\x1b[D", kHome = "\x1b[H",
+                                  kEnd = "\x1b[F", kPgUp = "\x1b[5~", kPgDn = "\x1b[6~",
                                   kIns = "\x1b[2~", kDel = "\x1b[3~", kCtrlHome = "\x1b[1;5H",
-                                  kCtrlEnd = "\x1b[1;5F", kCtrlLeft = "\x1b[1;5D", kCtrlRight = "\x1b[1;5C",
-                                  kF1 = "\x1bOP", kF10 = "\x1b[21~", kCtrlC = "\x03";
+                                  kCtrlEnd = "\x1b[1;5F", kCtrlLeft = "\x1b[1;5D",
+                                  kCtrlRight = "\x1b[1;5C", kF1 = "\x1bOP", kF10 = "\x1b[21~",
+                                  kCtrlC = "\x03";
 }  // namespace keys
 
 struct Rgb {
@@ -55,10 +56,10 @@ struct Rgb {
 };
 
 struct CellInfo {
-  char32_t glyph = U' ';   // blank cells read as U' '
+  char32_t glyph = U' ';    // blank cells read as U' '
   int fg = kDefaultColour;  // palette index 0..255, or kDefaultColour
   int bg = kDefaultColour;
-  Rgb fg_rgb, bg_rgb;       // what the emulator's palette makes of them
+  Rgb fg_rgb, bg_rgb;  // what the emulator's palette makes of them
   bool bold = false;
   bool reverse = false;
 };
@@ -94,7 +95,8 @@ enum class MouseReporting { none, clicks, drags, motion };
 // TERM=xterm-256color, LANG=C.UTF-8, and the test's PATH and HOME.
 std::vector<std::string> default_environment();
 // Replaces or adds NAME=value; an empty value with `remove` drops the variable.
-void set_env(std::vector<std::string>& env, std::string_view name, std::string_view value, bool remove = false);
+void set_env(std::vector<std::string>& env, std::string_view name, std::string_view value,
+             bool remove = false);
 // A file below the build directory, e.g. binary_path("virozaz").
 std::string binary_path(std::string_view relative);
 

@@ -12,10 +12,10 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <thread>
 #include <iomanip>
 #include <sstream>
 #include <string_view>
+#include <thread>
 
 #include "platform/terminal/terminal_session.h"
 
@@ -34,7 +34,8 @@ TextScreen initial_screen(bool colour) {
   TextScreen s;
   for (int b = 0; b < 256; ++b) s.at(b / 32, b % 32).ch = static_cast<std::uint8_t>(b);
   for (int i = 0; i < static_cast<int>(std::size(kAttributes)); ++i) {
-    for (int c = 0; c < 8; ++c) s.at(10, i * 8 + c) = platform::Cell{static_cast<std::uint8_t>('A' + i), kAttributes[i]};
+    for (int c = 0; c < 8; ++c)
+      s.at(10, i * 8 + c) = platform::Cell{static_cast<std::uint8_t>('A' + i), kAttributes[i]};
   }
   put(s, 23, 0, colour ? "colour" : "monochrome");
   put(s, 24, 0, "key ----");
@@ -69,11 +70,13 @@ int run(platform::terminal::TerminalSession& terminal) {
       continue;
     }
     put(screen, 24, 4, hex(key));
-    if (key == platform::key::kMouse) put(screen, 21, 0, mouse_text(terminal.mouse_event()) + "        ");
+    if (key == platform::key::kMouse)
+      put(screen, 21, 0, mouse_text(terminal.mouse_event()) + "        ");
     if (key == platform::key::for_char('A')) std::abort();
     if (key == platform::key::kIns) {
-      screen.cursor.shape = screen.cursor.shape == platform::CursorShape::block ? platform::CursorShape::underline
-                                                                                  : platform::CursorShape::block;
+      screen.cursor.shape = screen.cursor.shape == platform::CursorShape::block
+                                ? platform::CursorShape::underline
+                                : platform::CursorShape::block;
     }
     if (key == kF2) screen.cursor.visible = !screen.cursor.visible;
     if (key == platform::key::for_char('b')) terminal.beep();
@@ -81,7 +84,8 @@ int run(platform::terminal::TerminalSession& terminal) {
       std::this_thread::sleep_for(std::chrono::milliseconds(300));
     }
     if (key == platform::key::for_char('d')) terminal.discard_typed_ahead();
-    if (key == platform::key::for_char('w')) put(screen, 22, 0, terminal.key_waiting() ? "waiting yes" : "waiting no ");
+    if (key == platform::key::for_char('w'))
+      put(screen, 22, 0, terminal.key_waiting() ? "waiting yes" : "waiting no ");
   }
 }
 

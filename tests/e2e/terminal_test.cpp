@@ -1,6 +1,5 @@
 // The terminal backend in a real terminal emulator, through the probe program.
 #include <gtest/gtest.h>
-
 #include <pty.h>
 #include <termios.h>
 #include <unistd.h>
@@ -98,13 +97,30 @@ TEST(TerminalE2E, KeysFromRealSequences) {
     std::string_view code;
   };
   const Case cases[] = {
-      {"a", "1E61"},          {keys::kEnter, "1C0D"},        {"\n", "1C0A"},
-      {keys::kCtrlEnter, "1C0A"}, {"\x1b[13;5u", "1C0A"},    {keys::kBackspace, "0E08"},
-      {keys::kCtrlBackspace, "0E7F"}, {keys::kUp, "4800"},   {"\x1bOB", "5000"},
-      {keys::kCtrlHome, "7700"}, {keys::kCtrlRight, "7400"}, {keys::kShiftTab, "0F00"},
-      {keys::kF1, "3B00"},    {keys::kF10, "4400"},          {"\x1b" "1", "3B00"},
-      {"\x1b" "0", "4400"},   {keys::kDel, "5300"},          {keys::kPgDn, "5100"},
-      {"\x14", "1414"},       {"\x12", "1312"},
+      {"a", "1E61"},
+      {keys::kEnter, "1C0D"},
+      {"\n", "1C0A"},
+      {keys::kCtrlEnter, "1C0A"},
+      {"\x1b[13;5u", "1C0A"},
+      {keys::kBackspace, "0E08"},
+      {keys::kCtrlBackspace, "0E7F"},
+      {keys::kUp, "4800"},
+      {"\x1bOB", "5000"},
+      {keys::kCtrlHome, "7700"},
+      {keys::kCtrlRight, "7400"},
+      {keys::kShiftTab, "0F00"},
+      {keys::kF1, "3B00"},
+      {keys::kF10, "4400"},
+      {"\x1b"
+       "1",
+       "3B00"},
+      {"\x1b"
+       "0",
+       "4400"},
+      {keys::kDel, "5300"},
+      {keys::kPgDn, "5100"},
+      {"\x14", "1414"},
+      {"\x12", "1312"},
   };
   for (const Case& c : cases) {
     // A plain key in between, so that two equal codes in a row still show a change.
@@ -190,10 +206,13 @@ TEST(TerminalE2E, ResizeLargerSmallerAndBack) {
   Terminal t(probe());
   wait_ready(t);
   t.resize(31, 101);  // the screen centred: 3 rows above it, 10 columns to its left
-  ASSERT_TRUE(t.wait_until([&] { return t.cell(3, 11).glyph == U'☺' && t.row_text(27).find("key") != std::string::npos; }));
+  ASSERT_TRUE(t.wait_until([&] {
+    return t.cell(3, 11).glyph == U'☺' && t.row_text(27).find("key") != std::string::npos;
+  }));
   t.settle();
   EXPECT_EQ(t.cell(3 + 6, 10 + 9).glyph, U'╔');
-  for (const auto& [r, c] : std::vector<std::pair<int, int>>{{0, 0}, {2, 50}, {13, 5}, {13, 95}, {28, 50}, {30, 100}}) {
+  for (const auto& [r, c] :
+       std::vector<std::pair<int, int>>{{0, 0}, {2, 50}, {13, 5}, {13, 95}, {28, 50}, {30, 100}}) {
     EXPECT_EQ(t.cell(r, c).glyph, U' ') << r << "," << c;
     EXPECT_EQ(t.cell(r, c).bg, kDefaultColour) << r << "," << c;
   }
@@ -222,7 +241,8 @@ TEST(TerminalE2E, TooSmallNoticeTakesNoKeysButCtrlC) {
   std::string notice;
   for (int r = 0; r < t.rows(); ++r) notice += t.row_text(r) + " ";
   EXPECT_NE(notice.find("this one has 60 columns and 20 rows"), std::string::npos) << notice;
-  EXPECT_NE(notice.find("Enlarge the window to go on where you left off"), std::string::npos) << notice;
+  EXPECT_NE(notice.find("Enlarge the window to go on where you left off"), std::string::npos)
+      << notice;
   EXPECT_NE(notice.find("Ctrl-C to leave without saving"), std::string::npos) << notice;
   EXPECT_EQ(t.mouse_reporting(), MouseReporting::none);
   t.send("ab");
@@ -337,7 +357,8 @@ TEST(TerminalE2E, MouseReportingOnWhereTheTerminalHasItAndOffOnLeaving) {
   for (const Case& c : cases) {
     Terminal t(probe(c.env));
     wait_ready(t);
-    EXPECT_EQ(t.mouse_reporting(), c.reporting ? MouseReporting::drags : MouseReporting::none) << c.name;
+    EXPECT_EQ(t.mouse_reporting(), c.reporting ? MouseReporting::drags : MouseReporting::none)
+        << c.name;
     EXPECT_EQ(t.output().find("[?1006") != std::string::npos, c.reporting) << c.name;
     t.send(keys::kEsc);
     EXPECT_EQ(t.wait_exit(), 0) << c.name;
@@ -356,8 +377,8 @@ TEST(TerminalE2E, MouseReportsInScreenCellsAndNoneFromTheMargin) {
   EXPECT_TRUE(t.wait_for_text(3 + 21, "mouse release left 5,7")) << t.row_text(3 + 21);
   t.click(3 + 24, 10 + 79, 3);
   EXPECT_TRUE(t.wait_for_text(3 + 21, "mouse release right 24,79")) << t.row_text(3 + 21);
-  t.click(1, 50);    // above the screen
-  t.click(13, 95);   // right of it
+  t.click(1, 50);   // above the screen
+  t.click(13, 95);  // right of it
   t.settle();
   EXPECT_NE(t.row_text(3 + 21).find("24,79"), std::string::npos) << t.row_text(3 + 21);
 }
@@ -402,7 +423,8 @@ TEST(TerminalE2E, OnASlowLineEveryScreenComesWholeAndTheLastKeyShows) {
   }
   local.settle(300ms);
   ASSERT_NE(local.text(kKeyRow, 4, 4), "----");
-  ASSERT_TRUE(line.wait_until([&] { return line.text(kKeyRow, 0, 8) == local.text(kKeyRow, 0, 8); }, 10s))
+  ASSERT_TRUE(
+      line.wait_until([&] { return line.text(kKeyRow, 0, 8) == local.text(kKeyRow, 0, 8); }, 10s))
       << "row 24 shows " << line.row_text(kKeyRow) << ", not " << local.row_text(kKeyRow);
   line.settle(300ms);
   for (int r = 0; r < 25; ++r) EXPECT_EQ(line.row_text(r), local.row_text(r)) << "row " << r;
@@ -415,8 +437,8 @@ TEST(TerminalE2E, OnASlowLineEveryScreenComesWholeAndTheLastKeyShows) {
 // what the description lacks.
 struct Description {
   std::string name;
-  std::string removed;     // terminfo capabilities cancelled from xterm-256color
-  std::string forbidden;   // CSI final bytes that must then not appear
+  std::string removed;    // terminfo capabilities cancelled from xterm-256color
+  std::string forbidden;  // CSI final bytes that must then not appear
 };
 
 void PrintTo(const Description& d, std::ostream* os) { *os << d.name; }
@@ -428,16 +450,19 @@ class WithoutCapability : public ::testing::TestWithParam<Description> {};
 class TestDescription {
  public:
   explicit TestDescription(const std::string& removed) {
-    folder_ = std::filesystem::temp_directory_path() / ("virozaz-terminfo-" + std::to_string(::getpid()));
+    folder_ =
+        std::filesystem::temp_directory_path() / ("virozaz-terminfo-" + std::to_string(::getpid()));
     std::filesystem::create_directories(folder_);
     const auto source = folder_ / "entry.src";
     {
       FILE* f = std::fopen(source.c_str(), "w");
       if (f == nullptr) return;
-      std::fprintf(f, "virozaz-test|xterm less some capabilities,\n\t%s use=xterm-256color,\n", removed.c_str());
+      std::fprintf(f, "virozaz-test|xterm less some capabilities,\n\t%s use=xterm-256color,\n",
+                   removed.c_str());
       std::fclose(f);
     }
-    const std::string compile = "tic -x -o " + folder_.string() + " " + source.string() + " 2>/dev/null";
+    const std::string compile =
+        "tic -x -o " + folder_.string() + " " + source.string() + " 2>/dev/null";
     compiled_ = std::system(compile.c_str()) == 0;
   }
   ~TestDescription() { std::filesystem::remove_all(folder_); }
@@ -460,28 +485,35 @@ TEST_P(WithoutCapability, SameScreenWithoutIt) {
   Terminal t(probe(description.env()));
   wait_ready(t);
   for (int b = 0; b < 256; ++b)
-    ASSERT_EQ(t.cell(b / 32, b % 32).glyph, platform::terminal::kCp437ToUnicode[b]) << d.name << " byte " << b;
+    ASSERT_EQ(t.cell(b / 32, b % 32).glyph, platform::terminal::kCp437ToUnicode[b])
+        << d.name << " byte " << b;
   EXPECT_EQ(t.cell(kAttributeRow, sample(0)).bg, kBlue) << d.name;
   EXPECT_EQ(t.cell(kAttributeRow, sample(7)).bg, kBlack) << d.name;
   t.scribble("\x1b[H\x1b[2J");
   t.signal(SIGCONT);  // everything drawn again, from an unknown screen
   EXPECT_TRUE(t.wait_until([&] { return t.cell(6, 9).glyph == U'╔'; })) << d.name;
   EXPECT_EQ(shown_key(t, keys::kDown), "5000") << d.name;
-  for (std::size_t i = t.output().find("\x1b["); i != std::string::npos; i = t.output().find("\x1b[", i + 1)) {
+  for (std::size_t i = t.output().find("\x1b["); i != std::string::npos;
+       i = t.output().find("\x1b[", i + 1)) {
     std::size_t j = i + 2;
     while (j < t.output().size() && t.output()[j] >= 0x20 && t.output()[j] < 0x40) ++j;
-    const bool private_mode = t.output()[i + 2] == '?' || t.output()[i + 2] == '>' || t.output()[i + 2] == '<';
+    const bool private_mode =
+        t.output()[i + 2] == '?' || t.output()[i + 2] == '>' || t.output()[i + 2] == '<';
     if (j < t.output().size() && !private_mode) {
-      EXPECT_EQ(d.forbidden.find(t.output()[j]), std::string::npos) << d.name << ": CSI " << t.output()[j];
+      EXPECT_EQ(d.forbidden.find(t.output()[j]), std::string::npos)
+          << d.name << ": CSI " << t.output()[j];
     }
   }
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Descriptions, WithoutCapability,
-    ::testing::Values(Description{"NoRepeat", "rep@,", "b"}, Description{"NoBackgroundErase", "bce@,", ""},
+    ::testing::Values(Description{"NoRepeat", "rep@,", "b"},
+                      Description{"NoBackgroundErase", "bce@,", ""},
                       Description{"NoErase", "ech@, el@, ed@, clear@,", "XKJ"},
-                      Description{"AbsoluteMovesOnly", "hpa@, vpa@, cuf@, cub@, cuu@, cud@, cuf1@, cub1@, cuu1@, cud1@,", "GdCDAB"},
+                      Description{"AbsoluteMovesOnly",
+                                  "hpa@, vpa@, cuf@, cub@, cuu@, cud@, cuf1@, cub1@, cuu1@, cud1@,",
+                                  "GdCDAB"},
                       Description{"NoNewlineGlitch", "xenl@,", ""}),
     [](const auto& param_info) { return param_info.param.name; });
 
@@ -572,8 +604,10 @@ TEST(TerminalE2E, SuspendGivesTheTerminalBackAndResumes) {
     Terminal t(probe());
     wait_ready(t);
     t.scribble("\x1b[H\x1b[2J");
-    if (typed) t.send("\x1a");
-    else t.signal(SIGTSTP);
+    if (typed)
+      t.send("\x1a");
+    else
+      t.signal(SIGTSTP);
     EXPECT_TRUE(t.wait_until([&] { return t.cell(6, 9).glyph == U'╔'; })) << "typed " << typed;
     t.settle();
     EXPECT_EQ(t.alternate_screen_exits(), 1) << "typed " << typed;
@@ -581,7 +615,8 @@ TEST(TerminalE2E, SuspendGivesTheTerminalBackAndResumes) {
     // Mouse reporting went off with the terminal and came back with it.
     const std::size_t off = t.output().find("\x1b[?1006l\x1b[?1002l");
     ASSERT_NE(off, std::string::npos) << "typed " << typed;
-    EXPECT_NE(t.output().find("\x1b[?1002h\x1b[?1006h", off), std::string::npos) << "typed " << typed;
+    EXPECT_NE(t.output().find("\x1b[?1002h\x1b[?1006h", off), std::string::npos)
+        << "typed " << typed;
     EXPECT_EQ(t.mouse_reporting(), MouseReporting::drags) << "typed " << typed;
     EXPECT_EQ(shown_key(t, keys::kRight), "4D00");
     t.send(keys::kEsc);
@@ -591,7 +626,8 @@ TEST(TerminalE2E, SuspendGivesTheTerminalBackAndResumes) {
 }
 
 TEST(TerminalE2E, OtherTerminalTypes) {
-  for (const char* term : {"linux", "screen", "tmux-256color", "rxvt-unicode-256color", "xterm-mono"}) {
+  for (const char* term :
+       {"linux", "screen", "tmux-256color", "rxvt-unicode-256color", "xterm-mono"}) {
     Terminal t(probe({{"TERM", term}}));
     wait_ready(t);
     EXPECT_EQ(t.cell(6, 9).glyph, U'╔') << term;
@@ -623,7 +659,8 @@ TEST(TerminalE2E, RefusesWhatIsNoFullScreenTerminal) {
   const Case cases[] = {
       {"stdin not a tty", no_tty, "standard input and output must be a terminal"},
       {"stdin another terminal", other_tty, "standard input and output are different terminals"},
-      {"TERM with control bytes", probe({{"TERM", "x\x1b]0;PWNED\x07"}}), "'x\\x1B]0;PWNED\\x07' is unknown"},
+      {"TERM with control bytes", probe({{"TERM", "x\x1b]0;PWNED\x07"}}),
+       "'x\\x1B]0;PWNED\\x07' is unknown"},
       {"TERM=dumb", probe({{"TERM", "dumb"}}), "'dumb' cannot place the cursor"},
       {"unknown TERM", probe({{"TERM", "no-such-terminal"}}), "'no-such-terminal' is unknown"},
       {"TERM unset", probe({{"TERM", ""}}), "TERM is not set"},

@@ -21,7 +21,7 @@ using testing_support::shows;
 
 namespace {
 
-constexpr int kPortRow = 12;   // screen rows of the two fields
+constexpr int kPortRow = 12;  // screen rows of the two fields
 constexpr int kLogonRow = 18;
 constexpr int kFieldCol = 44;
 
@@ -165,17 +165,16 @@ TEST_P(InitialBar, FollowsTheStoredValueWithCase) {
 
 INSTANTIATE_TEST_SUITE_P(
     Values, InitialBar,
-    ::testing::Values(InitialCase{"Prodigy", true, "PRODIGY", 17},
-                      InitialCase{"ProdigyPadded", true, padded("PRODIGY", 20), 17},
-                      InitialCase{"Zeb", true, "ZEB", 18}, InitialCase{"Manual", true, "MANUAL", 19},
-                      InitialCase{"LowerCaseZeb", true, "zeb", 19},
-                      InitialCase{"LowerCaseProdigy", true, "prodigy", 19},
-                      InitialCase{"BlankLogon", true, "", 19},
-                      InitialCase{"Com1", false, "3F8", 12}, InitialCase{"Com2", false, "2F8", 13},
-                      InitialCase{"Com3", false, "3E8", 14}, InitialCase{"Com4", false, "2E8", 15},
-                      InitialCase{"LowerCaseHex", false, "2e8", 12},
-                      InitialCase{"OtherAddress", false, "378", 12},
-                      InitialCase{"BlankPort", false, "", 12}),
+    ::testing::Values(
+        InitialCase{"Prodigy", true, "PRODIGY", 17},
+        InitialCase{"ProdigyPadded", true, padded("PRODIGY", 20), 17},
+        InitialCase{"Zeb", true, "ZEB", 18}, InitialCase{"Manual", true, "MANUAL", 19},
+        InitialCase{"LowerCaseZeb", true, "zeb", 19},
+        InitialCase{"LowerCaseProdigy", true, "prodigy", 19},
+        InitialCase{"BlankLogon", true, "", 19}, InitialCase{"Com1", false, "3F8", 12},
+        InitialCase{"Com2", false, "2F8", 13}, InitialCase{"Com3", false, "3E8", 14},
+        InitialCase{"Com4", false, "2E8", 15}, InitialCase{"LowerCaseHex", false, "2e8", 12},
+        InitialCase{"OtherAddress", false, "378", 12}, InitialCase{"BlankPort", false, "", 12}),
     testing_support::case_name<InitialCase>);
 
 struct PickCase {
@@ -208,18 +207,18 @@ TEST_P(Pick, WritesTheTableAtOnceAndSurvivesCancel) {
   EXPECT_EQ(f.value(param), padded(c.want, 20));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Keys, Pick,
-    ::testing::Values(PickCase{"LowerA", true, ch('a'), "PRODIGY"},
-                      PickCase{"UpperA", true, ch('A'), "PRODIGY"},
-                      PickCase{"LowerZ", true, ch('z'), "ZEB"},
-                      PickCase{"LowerM", true, ch('m'), "MANUAL"},
-                      PickCase{"UpperM", true, ch('M'), "MANUAL"},
-                      PickCase{"EnterOnInitialBar", true, key::kEnter, "ZEB"},
-                      PickCase{"One", false, ch('1'), "3F8"}, PickCase{"Two", false, ch('2'), "2F8"},
-                      PickCase{"Three", false, ch('3'), "3E8"},
-                      PickCase{"Four", false, ch('4'), "2E8"}),
-    testing_support::case_name<PickCase>);
+INSTANTIATE_TEST_SUITE_P(Keys, Pick,
+                         ::testing::Values(PickCase{"LowerA", true, ch('a'), "PRODIGY"},
+                                           PickCase{"UpperA", true, ch('A'), "PRODIGY"},
+                                           PickCase{"LowerZ", true, ch('z'), "ZEB"},
+                                           PickCase{"LowerM", true, ch('m'), "MANUAL"},
+                                           PickCase{"UpperM", true, ch('M'), "MANUAL"},
+                                           PickCase{"EnterOnInitialBar", true, key::kEnter, "ZEB"},
+                                           PickCase{"One", false, ch('1'), "3F8"},
+                                           PickCase{"Two", false, ch('2'), "2F8"},
+                                           PickCase{"Three", false, ch('3'), "3E8"},
+                                           PickCase{"Four", false, ch('4'), "2E8"}),
+                         testing_support::case_name<PickCase>);
 
 TEST(Pick, ArrowsThenEnterAndTheEditCopyGoesBackOnAccept) {
   ChoiceLists f;

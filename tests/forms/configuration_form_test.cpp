@@ -143,9 +143,8 @@ TEST(ConfigurationForm, RefusedUserIdWarnsOncePerAttemptAndHoldsTheCursor) {
   int attempts = 0;
   for (auto leave : {key::kTab, key::kEnter, key::kDown, key::kUp, key::kF10, key::kCtrlEnter}) {
     ++attempts;
-    f.keyboard.key(leave).probe([&] {
-      EXPECT_EQ(row_text(f.screen(), 9, 34, 12), "[Warning!!!]");
-    });
+    f.keyboard.key(leave).probe(
+        [&] { EXPECT_EQ(row_text(f.screen(), 9, 34, 12), "[Warning!!!]"); });
     f.keyboard.key(ch('x')).probe([&, leave] {
       const auto s = f.screen();
       EXPECT_NE(row_text(s, 9, 34, 12), "[Warning!!!]") << leave;

@@ -2,10 +2,10 @@
 // in its built-in state, plus the reading and writing of values the tests need.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <functional>
 #include <string>
-
-#include <gtest/gtest.h>
 
 #include "kit/menu.h"
 #include "params/param_table.h"

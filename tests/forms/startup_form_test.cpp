@@ -150,9 +150,8 @@ TEST(StartupForm, EnterWalksTheFieldsAndAcceptsOnNicknameStoringCutAndFilledValu
   const std::string long_name = "C:\\A\\VERY\\LONG\\DIRECTORY\\NAME\\ZEB.IN.OLD";  // 40
   f.set(params::key::kInfile, long_name);
   f.set(params::key::kOutfile, "zeb.out");
-  f.keyboard.probe([&] {
-    EXPECT_EQ(row_text(f.screen(), 8, kFieldCol, 36), long_name.substr(0, 35) + " ");
-  });
+  f.keyboard.probe(
+      [&] { EXPECT_EQ(row_text(f.screen(), 8, kFieldCol, 36), long_name.substr(0, 35) + " "); });
   for (int i = 0; i < 6; ++i) f.keyboard.key(key::kEnter);
   f.keyboard.type("next.bat");
   for (int i = 0; i < 2; ++i) f.keyboard.key(key::kEnter);
@@ -195,7 +194,8 @@ TEST(StartupForm, CancelAfterTypingInSeveralFieldsChangesNothing) {
   f.keyboard.key(key::kEsc);
   f.run();
   const params::ParamTable untouched;
-  for (std::size_t i = 0; i < params::kParamCount; ++i) EXPECT_EQ(f.table.line(i), untouched.line(i));
+  for (std::size_t i = 0; i < params::kParamCount; ++i)
+    EXPECT_EQ(f.table.line(i), untouched.line(i));
 }
 
 }  // namespace

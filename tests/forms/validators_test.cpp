@@ -27,28 +27,28 @@ TEST_P(UserId, SixCharactersBeforeTheFirstBlank) {
   FormsFixture f;
   int warnings = 0;
   if (c.want != 0)
-    f.keyboard.probe([&] {
-      const auto s = f.screen();
-      warnings += row_text(s, 9, 34, 12) == "[Warning!!!]";
-      EXPECT_EQ(row_text(s, 11, 21, 25), "Enter 6 character UserID.");
-      EXPECT_EQ(row_text(s, 12, 21, 18), "See Help Text <F1>");
-    }).key(key::kEnter);
+    f.keyboard
+        .probe([&] {
+          const auto s = f.screen();
+          warnings += row_text(s, 9, 34, 12) == "[Warning!!!]";
+          EXPECT_EQ(row_text(s, 11, 21, 25), "Enter 6 character UserID.");
+          EXPECT_EQ(row_text(s, 12, 21, 18), "See Help Text <F1>");
+        })
+        .key(key::kEnter);
   EXPECT_EQ(forms::validate_user_id(f.boxes, padded(c.text, 20)), c.want);
   EXPECT_EQ(warnings, c.want);
   EXPECT_EQ(f.display.beeps, c.want * 2);  // its own bell, then the warning box's
   EXPECT_TRUE(f.keyboard.exhausted());
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, UserId,
-                         ::testing::Values(ValidatorCase{"Empty", "", 1},
-                                           ValidatorCase{"Five", "ABCDE", 1},
-                                           ValidatorCase{"Six", "ABC123", 0},
-                                           ValidatorCase{"Seven", "ABCDEFG", 1},
-                                           ValidatorCase{"TwentyWithoutBlank",
-                                                         "ABCDEFGHIJKLMNOPQRST", 1},
-                                           ValidatorCase{"SixThenBlankAndMore", "ABC123 XYZ", 0},
-                                           ValidatorCase{"LeadingBlank", " ABC12", 1}),
-                         testing_support::case_name<ValidatorCase>);
+INSTANTIATE_TEST_SUITE_P(
+    Cases, UserId,
+    ::testing::Values(ValidatorCase{"Empty", "", 1}, ValidatorCase{"Five", "ABCDE", 1},
+                      ValidatorCase{"Six", "ABC123", 0}, ValidatorCase{"Seven", "ABCDEFG", 1},
+                      ValidatorCase{"TwentyWithoutBlank", "ABCDEFGHIJKLMNOPQRST", 1},
+                      ValidatorCase{"SixThenBlankAndMore", "ABC123 XYZ", 0},
+                      ValidatorCase{"LeadingBlank", " ABC12", 1}),
+    testing_support::case_name<ValidatorCase>);
 
 class RetryCount : public ::testing::TestWithParam<ValidatorCase> {};
 

@@ -33,8 +33,7 @@ inline std::string end_record() { return record(0, "", -1); }
 
 // The worked example of the file format: 209 bytes, categories 1 and 6.
 inline std::string worked_example() {
-  return "*I\r\n" + record(1, "First Topic", 112) + record(6, "Second Topic", 178) +
-         end_record() +
+  return "*I\r\n" + record(1, "First Topic", 112) + record(6, "Second Topic", 178) + end_record() +
          "Page one of the first topic.\r\n"
          "*P\r\n"
          "See ^Second Topic^ and ^^.\r\n"

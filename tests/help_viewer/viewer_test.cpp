@@ -24,7 +24,8 @@ const std::string kBorder5(5, '\xC4');
 struct ViewerTest : ::testing::Test {
   ViewerTest()
       : dos(make_drives(), 'C', "", std::nullopt),
-        viewer(f.kit, dos, help::make_definition("virozaz.hlp", key::kF1, 0x4F, 0x4F, 0x4F, 0x4F, {})) {
+        viewer(f.kit, dos,
+               help::make_definition("virozaz.hlp", key::kF1, 0x4F, 0x4F, 0x4F, 0x4F, {})) {
     help::define_help(f.kit, viewer);
     f.kit.windows.base().fill({' ', 0x37});
   }
@@ -345,8 +346,7 @@ TEST_F(ViewerTest, AClickOnACrossReferenceFollowsItAndElsewhereDoesNothing) {
 }
 
 TEST_F(ViewerTest, TheWheelTurnsPagesWithOrWithoutCrossReferences) {
-  write_help(
-      {{1, "Three", {{"Page 1"}, {"^Ref^ on page 2"}, {"Page 3"}}}, {0, "Ref", {{"r"}}}});
+  write_help({{1, "Three", {{"Page 1"}, {"^Ref^ on page 2"}, {"Page 3"}}}, {0, "Ref", {{"r"}}}});
   f.help.set_current(1);
   begin();
   std::vector<std::string> seen;

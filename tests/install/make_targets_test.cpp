@@ -113,7 +113,8 @@ TEST(MakeTargets, DemoInstallAndTestEachBuildTheirOwnAndTestNeverPassesWithoutTh
     EXPECT_TRUE(contains(tested.output, "100% tests passed, 0 tests failed out of 3"))
         << describe(test, tested);
     EXPECT_TRUE(contains(tested.output, "Probe.Multiplies")) << describe(test, tested);
-    EXPECT_TRUE(contains(tested.output, "\n  Probe.Skips: a reason the user reads\n")) << describe(test, tested);
+    EXPECT_TRUE(contains(tested.output, "\n  Probe.Skips: a reason the user reads\n"))
+        << describe(test, tested);
   }
   {
     SCOPED_TRACE("a test made to fail: make test is rebuilt and fails");

@@ -39,7 +39,8 @@ TEST_F(KeysTest, HotKeyIsOrdinaryUntilHelpIsDefinedThenOpensHelpAndIsHandedOn) {
 
 TEST_F(KeysTest, HooksRunTheirRoutineAndReturnTheirCode) {
   keyboard.keys({key::kPgDn, key::kPgUp, 'x'});
-  keys.add_hook({key::kPgDn, [&] {
+  keys.add_hook({key::kPgDn,
+                 [&] {
                    keys.push_back(key::kEsc);
                    keys.push_back(key::kPgDn);
                    keys.remove_hook(key::kPgDn);

@@ -9,7 +9,9 @@ using testing_support::row_text;
 namespace {
 
 struct OutputTest : ::testing::Test {
-  OutputTest() { ws.on_beep = [this] { ++beeps; }; }
+  OutputTest() {
+    ws.on_beep = [this] { ++beeps; };
+  }
   // A 3-row, 10-column interior at rows 1-3, columns 1-10.
   void open_small() { ws.open({0, 0, 4, 11}, kit::kBorderSingle, 0x1F, 0x17); }
   std::string row(int r) {

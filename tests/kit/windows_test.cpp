@@ -31,14 +31,14 @@ TEST(TitlePlacement, CentredAndRightAligned) {
   };
   const Case cases[] = {
       {38, "[Warning!!!]", TitlePos::centred, 13, "[Warning!!!]"},  // message box
-      {69, "[VIROZAZ]", TitlePos::right, 59, "[VIROZAZ]"},           // welcome window
+      {69, "[VIROZAZ]", TitlePos::right, 59, "[VIROZAZ]"},          // welcome window
       {69, "[Zebquote]", TitlePos::right, 58, "[Zebquote]"},
       {59, "[ZEB Parameter File]", TitlePos::centred, 19, "[ZEB Parameter File]"},
       {62, "[ Help ]", TitlePos::centred, 27, "[ Help ]"},
-      {5, "ABCD", TitlePos::centred, 0, "ABCD"},   // W - 2 not greater than L
+      {5, "ABCD", TitlePos::centred, 0, "ABCD"},      // W - 2 not greater than L
       {5, "ABCDEFG", TitlePos::centred, 0, "ABCDE"},  // cut to the width
-      {5, "ABCDE", TitlePos::right, 0, "ABCDE"},   // L not less than W
-      {6, "ABCD", TitlePos::right, 2, "ABCD"},     // R = 2 is kept
+      {5, "ABCDE", TitlePos::right, 0, "ABCDE"},      // L not less than W
+      {6, "ABCD", TitlePos::right, 2, "ABCD"},        // R = 2 is kept
   };
   for (const Case& c : cases) {
     const auto p = kit::place_title(c.width, c.title, c.pos);

@@ -55,19 +55,28 @@ TEST(LoadParamFile, FillsSlotsByPosition) {
       {"empty file", "", builtins()},
       {"three lines", crlf_lines({"USERID = ABC", "PASSWD = X", "COMM_PORT = 2F8"}),
        builtins_with({"USERID = ABC", "PASSWD = X", "COMM_PORT = 2F8"})},
-      {"twenty lines", crlf_lines(twenty), std::vector<std::string>(twenty.begin(), twenty.begin() + 15)},
+      {"twenty lines", crlf_lines(twenty),
+       std::vector<std::string>(twenty.begin(), twenty.begin() + 15)},
       {"reordered", crlf_lines({"PASSWD = SECRET", "USERID = ABC123"}),
        builtins_with({"PASSWD = SECRET", "USERID = ABC123"})},
       // The line feed shares the 79-character piece: 78 characters read back whole.
-      {"78-character line", crlf_lines({std::string(78, 'x'), "X = 1"}), builtins_with({std::string(78, 'x'), "X = 1"})},
-      {"79-character line", crlf_lines({std::string(79, 'x'), "X = 1"}), builtins_with({std::string(79, 'x'), "", "X = 1"})},
+      {"78-character line", crlf_lines({std::string(78, 'x'), "X = 1"}),
+       builtins_with({std::string(78, 'x'), "X = 1"})},
+      {"79-character line", crlf_lines({std::string(79, 'x'), "X = 1"}),
+       builtins_with({std::string(79, 'x'), "", "X = 1"})},
       {"100-character line", crlf_lines({long_line, "X = 1"}),
        builtins_with({long_line.substr(0, 79), long_line.substr(79), "X = 1"})},
-      {"LF only, last line without end", "USERID = A\nPASSWD = B", builtins_with({"USERID = A", "PASSWD = B"})},
+      {"LF only, last line without end", "USERID = A\nPASSWD = B",
+       builtins_with({"USERID = A", "PASSWD = B"})},
       {"trailing blanks kept", crlf_lines({"USERID = A   "}), builtins_with({"USERID = A   "})},
-      {"Ctrl-Z ends", "USERID = A\r\n\x1A" "PASSWD = B\r\n", builtins_with({"USERID = A"})},
-      {"empty lines take slots", crlf_lines({"", "", "COMM_PORT = 3F8"}), builtins_with({"", "", "COMM_PORT = 3F8"})},
-      {"NUL bytes kept in place", std::string("USERID = A\0B\r\n", 14), builtins_with({std::string("USERID = A\0B", 12)})},
+      {"Ctrl-Z ends",
+       "USERID = A\r\n\x1A"
+       "PASSWD = B\r\n",
+       builtins_with({"USERID = A"})},
+      {"empty lines take slots", crlf_lines({"", "", "COMM_PORT = 3F8"}),
+       builtins_with({"", "", "COMM_PORT = 3F8"})},
+      {"NUL bytes kept in place", std::string("USERID = A\0B\r\n", 14),
+       builtins_with({std::string("USERID = A\0B", 12)})},
   };
   for (const Case& c : cases) {
     dos_test::ZebDrive folder;
@@ -83,7 +92,8 @@ TEST(LoadParamFile, FillsSlotsByPosition) {
 
 TEST(LoadParamFile, ReorderedAndDamagedLinesStillLookedUpByKey) {
   dos_test::ZebDrive folder;
-  folder.write("ZEB.CNF", crlf_lines({"PASSWD = SECRET", "USERID=ABC123", "COMM_PORT", "LOGON = A", "LOGON = B"}));
+  folder.write("ZEB.CNF", crlf_lines({"PASSWD = SECRET", "USERID=ABC123", "COMM_PORT", "LOGON = A",
+                                      "LOGON = B"}));
   ParamTable t;
   SavedState saved;
   ASSERT_EQ(load_param_file(t, folder.dos(), saved), LoadOutcome::loaded);
@@ -91,7 +101,8 @@ TEST(LoadParamFile, ReorderedAndDamagedLinesStillLookedUpByKey) {
   EXPECT_EQ(read_param_value(t, key::kUserId), "BC123");
   EXPECT_EQ(read_param_value(t, key::kCommPort), std::nullopt);
   EXPECT_EQ(read_param_value(t, key::kLogon), "A");
-  EXPECT_EQ(format_param_file(t).substr(0, 17), "PASSWD = SECRET\r\n") << "the file's order is kept";
+  EXPECT_EQ(format_param_file(t).substr(0, 17), "PASSWD = SECRET\r\n")
+      << "the file's order is kept";
 }
 
 TEST(LoadParamFile, BinaryGarbageGivesBoundedLines) {
@@ -117,13 +128,15 @@ TEST(LoadParamFile, MissingOrUnreadableFileKeepsBuiltInsAndRecordsNothing) {
     LoadOutcome outcome;
   } cases[] = {
       {"no file, another folder", [](auto& f) { f.tree.mkdir("c/zeb/SUB"); }, LoadOutcome::missing},
-      {"a file of that name in the parent folder", [](auto& f) { f.tree.write("c/ZEB.CNF", "USERID = X\r\n"); },
-       LoadOutcome::missing},
-      {"a folder of that name", [](auto& f) { f.tree.mkdir("c/zeb/ZEB.CNF"); }, LoadOutcome::unreadable},
+      {"a file of that name in the parent folder",
+       [](auto& f) { f.tree.write("c/ZEB.CNF", "USERID = X\r\n"); }, LoadOutcome::missing},
+      {"a folder of that name", [](auto& f) { f.tree.mkdir("c/zeb/ZEB.CNF"); },
+       LoadOutcome::unreadable},
       {"a FIFO of that name",
        [](auto& f) { ASSERT_EQ(::mkfifo((f.tree / "c/zeb/ZEB.CNF").c_str(), 0600), 0); },
        LoadOutcome::unreadable},
-      {"a folder of that name in lower case", [](auto& f) { f.tree.mkdir("c/zeb/zeb.cnf"); }, LoadOutcome::unreadable},
+      {"a folder of that name in lower case", [](auto& f) { f.tree.mkdir("c/zeb/zeb.cnf"); },
+       LoadOutcome::unreadable},
   };
   for (const Case& c : cases) {
     dos_test::ZebDrive folder;
@@ -148,7 +161,8 @@ TEST(FormatParamFile, FifteenLinesWithCrLf) {
 
 TEST(FormatParamFile, LoadOfTheFormattedFileGivesTheSameTable) {
   ParamTable t;
-  for (std::size_t i = 0; i < kParamCount; ++i) t.set_line(i, std::string(builtin_line(i)) + std::string(i * 4, 'x'));
+  for (std::size_t i = 0; i < kParamCount; ++i)
+    t.set_line(i, std::string(builtin_line(i)) + std::string(i * 4, 'x'));
   EXPECT_EQ(slots_read_back(t), slots(t));
 }
 
@@ -186,7 +200,8 @@ TEST(SetZebPath, LineThatWouldNotReadBackIsLeft) {
        {std::pair{45, ZebPathOutcome::set}, std::pair{46, ZebPathOutcome::too_long}}) {
     ParamTable t;
     t.set_line(9, prefix);
-    const platform::dos::Dos dos(drives, 'C', std::string(static_cast<std::size_t>(dir_chars), 'A'), std::nullopt);
+    const platform::dos::Dos dos(drives, 'C', std::string(static_cast<std::size_t>(dir_chars), 'A'),
+                                 std::nullopt);
     EXPECT_EQ(set_zeb_path(t, dos), outcome) << dir_chars;
     EXPECT_EQ(t.line(9).size(), outcome == ZebPathOutcome::set ? 78u : 30u) << dir_chars;
   }
@@ -197,7 +212,8 @@ TEST(SetZebPath, NoLineForTheKeyIsSaid) {
   drives.add('C', "/");
   ParamTable t;
   t.set_line(9, "ZEB_PATH C:\\OLD");  // no "=": no value to write into
-  EXPECT_EQ(set_zeb_path(t, platform::dos::Dos(drives, 'C', "ZEB", std::nullopt)), ZebPathOutcome::no_line);
+  EXPECT_EQ(set_zeb_path(t, platform::dos::Dos(drives, 'C', "ZEB", std::nullopt)),
+            ZebPathOutcome::no_line);
   EXPECT_EQ(t.line(9), "ZEB_PATH C:\\OLD");
 }
 
@@ -206,11 +222,13 @@ TEST(SetZebPath, NoLineForTheKeyIsSaid) {
 TEST(CutLinesToReadBack, SlotsThatWouldNotReadBackAreCutAndTheFileReadsBack) {
   ParamTable t;
   t.set_line(2, std::string(79, 'c'));
-  t.set_line(6, "D_DELAY = " + std::string(71, 'd'));  // 81 characters
+  t.set_line(6, "D_DELAY = " + std::string(71, 'd'));   // 81 characters
   t.set_line(9, "ZEB_PATH = " + std::string(67, 'z'));  // 78: reads back as it is
-  t.set_line(10, "INFILE = A\nB");                        // would split into two lines
-  t.set_line(11, "OUTFILE = A\rB");                       // would lose its CR
-  t.set_line(12, "NEWFILE = A\x1A" "B");                  // would end the file
+  t.set_line(10, "INFILE = A\nB");                      // would split into two lines
+  t.set_line(11, "OUTFILE = A\rB");                     // would lose its CR
+  t.set_line(12,
+             "NEWFILE = A\x1A"
+             "B");                                         // would end the file
   t.set_line(13, std::string("HISTORY_FILE = A\0B", 18));  // a NUL reads back
   const std::string untouched = t.line(9);
   EXPECT_EQ(cut_lines_to_read_back(t), (std::vector<std::size_t>{3, 7, 11, 12, 13}));

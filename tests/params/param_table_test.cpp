@@ -1,8 +1,8 @@
+#include "params/param_table.h"
+
 #include <gtest/gtest.h>
 
 #include <vector>
-
-#include "params/param_table.h"
 
 namespace params {
 namespace {
@@ -19,10 +19,10 @@ TEST(ParamTable, BuiltInValues) {
     std::string_view key;
     const char* value;
   } cases[] = {
-      {key::kUserId, ""},       {key::kPasswd, ""},         {key::kCommPort, ""},
-      {key::kLogon, "ZEB"},     {key::kNickname, ""},       {key::kPDelay, "400"},
-      {key::kDDelay, "400"},    {key::kRetries, "0"},       {key::kProdigyPath, ""},
-      {key::kZebPath, ""},      {key::kInfile, "ZEB.IN"},   {key::kOutfile, "ZEB.OUT"},
+      {key::kUserId, ""},         {key::kPasswd, ""},       {key::kCommPort, ""},
+      {key::kLogon, "ZEB"},       {key::kNickname, ""},     {key::kPDelay, "400"},
+      {key::kDDelay, "400"},      {key::kRetries, "0"},     {key::kProdigyPath, ""},
+      {key::kZebPath, ""},        {key::kInfile, "ZEB.IN"}, {key::kOutfile, "ZEB.OUT"},
       {key::kNewfile, "ZEB.NEW"}, {key::kHistoryFile, ""},  {key::kProgramCall, ""},
   };
   for (std::size_t i = 0; i < kParamCount; ++i) {
@@ -64,7 +64,7 @@ TEST(ParamTable, LookupByLineBeginning) {
 }
 
 TEST(ParamTable, AssignWritesTheValueInPlace) {
-  const std::string long_key = "USERID" + std::string(60, 'k') + " = ";  // 69 characters
+  const std::string long_key = "USERID" + std::string(60, 'k') + " = ";    // 69 characters
   const std::string longer_key = "USERID" + std::string(70, 'k') + " = ";  // 79 characters
   const std::string pad14(14, ' ');
   struct Case {
@@ -82,7 +82,8 @@ TEST(ParamTable, AssignWritesTheValueInPlace) {
       {long_key, "ABCDEF" + pad14, long_key + "ABCDEF   "},
       {long_key, std::string(20, ' '), long_key + std::string(9, ' ')},
       {long_key, "ABCDEFGHIJKL" + std::string(8, ' '), long_key + "ABCDEFGHIJKL"},
-      {longer_key, "AB" + pad14, longer_key + "AB"},  // past the limit already: reported at the save
+      {longer_key, "AB" + pad14,
+       longer_key + "AB"},  // past the limit already: reported at the save
       {"USERID = ", "ABCDEF" + pad14, "USERID = ABCDEF" + pad14},  // room enough: kept whole
   };
   for (const Case& c : cases) {

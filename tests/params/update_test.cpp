@@ -116,11 +116,12 @@ TEST_F(WriteParamFiles, MissingTemplateStillSavesTheParameterFile) {
     if (old_batch) {
       EXPECT_EQ(f.read("ZEBRUN.BAT"), "old batch\r\n");
     }
-    EXPECT_EQ(result.warnings(),
-              std::vector<std::string>{old_batch ? "ZEBRUN.BXT could not be opened.  ZEBRUN.BAT was not "
-                                                   "generated; the old one is kept."
-                                                 : "ZEBRUN.BXT could not be opened.  ZEBRUN.BAT was not "
-                                                   "generated."});
+    EXPECT_EQ(
+        result.warnings(),
+        std::vector<std::string>{old_batch ? "ZEBRUN.BXT could not be opened.  ZEBRUN.BAT was not "
+                                             "generated; the old one is kept."
+                                           : "ZEBRUN.BXT could not be opened.  ZEBRUN.BAT was not "
+                                             "generated."});
   }
 }
 
@@ -151,9 +152,10 @@ TEST_F(WriteParamFiles, CommandLineLongerThanDosPassesIsWarnedAbout) {
       EXPECT_TRUE(result.warnings().empty()) << c.infile.size();
       continue;
     }
-    EXPECT_EQ(result.warnings(),
-              std::vector<std::string>{"ZEBRUN.BAT passes " + std::to_string(*c.tail) +
-                                       " characters to ZEB; DOS passes only 126 and drops the rest."});
+    EXPECT_EQ(
+        result.warnings(),
+        std::vector<std::string>{"ZEBRUN.BAT passes " + std::to_string(*c.tail) +
+                                 " characters to ZEB; DOS passes only 126 and drops the rest."});
   }
 }
 
@@ -166,9 +168,11 @@ TEST_F(WriteParamFiles, LinesThatWouldNotReadBackAreCutAndNamed) {
   table.set_line(12, std::string(79, 'x'));
   const WriteResult result = write_param_files(folder.dos(), table, status);
   EXPECT_TRUE(result.saved());
-  EXPECT_EQ(result.warnings(), std::vector<std::string>{"ZEB.CNF lines 5, 13 and 15 could not be saved "
-                                                        "whole: cut to what the next start reads back."});
-  EXPECT_EQ(table.line(4), "NICKNAME = " + std::string(67, 'N')) << "the table holds what was written";
+  EXPECT_EQ(result.warnings(),
+            std::vector<std::string>{"ZEB.CNF lines 5, 13 and 15 could not be saved "
+                                     "whole: cut to what the next start reads back."});
+  EXPECT_EQ(table.line(4), "NICKNAME = " + std::string(67, 'N'))
+      << "the table holds what was written";
   EXPECT_EQ(table.line(12), std::string(78, 'x'));
   EXPECT_EQ(table.line(14), "PROGRAM_CALL = RUN");
   EXPECT_TRUE(matches_golden(folder.read("ZEB.CNF"), "params/golden/lines_cut/ZEB.CNF"));
@@ -182,12 +186,14 @@ TEST_F(WriteParamFiles, StoppedUpdateKeepsTheOldBatchFile) {
   for (int i = 0; i < 5000; ++i) bxt += "echo %1\r\n";
   folder.write("ZEBRUN.BXT", bxt);
   int asked = 0;
-  const WriteResult result = write_param_files(folder.dos(), table, status, [&] { return ++asked == 3; });
+  const WriteResult result =
+      write_param_files(folder.dos(), table, status, [&] { return ++asked == 3; });
   EXPECT_EQ(asked, 3) << "asked every so often, and not again once it said stop";
   EXPECT_FALSE(result.saved());
   EXPECT_TRUE(result.stopped);
-  EXPECT_EQ(result.warnings(), std::vector<std::string>{"Ctrl-C stopped the update.  ZEBRUN.BAT was not "
-                                                        "generated; the old one is kept."});
+  EXPECT_EQ(result.warnings(),
+            std::vector<std::string>{"Ctrl-C stopped the update.  ZEBRUN.BAT was not "
+                                     "generated; the old one is kept."});
   EXPECT_EQ(folder.read("ZEBRUN.BAT"), "old bat");
   EXPECT_TRUE(matches_golden(folder.read("ZEB.CNF"), case_file(kTable, "ZEB.CNF")));
   std::size_t names = 0;
@@ -215,7 +221,8 @@ TEST_F(WriteParamFiles, LargeTemplateIsStreamedInBoundedWrites) {
   auto sizes = std::make_shared<WriteSizes>();
   ASSERT_TRUE(write_param_files(folder.dos(sizes), table, status).saved());
   const std::string bat = folder.read("ZEBRUN.BAT");
-  EXPECT_EQ(bat.size(), bxt.size() / line.size() * (line.size() + 9)) << "ZEB.IN ZEB.OUT in every line";
+  EXPECT_EQ(bat.size(), bxt.size() / line.size() * (line.size() + 9))
+      << "ZEB.IN ZEB.OUT in every line";
   EXPECT_LE(sizes->largest, 128u * 1024);
 }
 
@@ -223,10 +230,12 @@ TEST_F(WriteParamFiles, ReadOnlyFolderKeepsBothOldFiles) {
   folder.write("ZEB.CNF", "old cnf");
   folder.write("ZEBRUN.BAT", "old bat");
   folder.write("ZEBRUN.BXT", "ZEB\r\n");
-  const WriteResult result = write_param_files(folder.dos(std::make_shared<ReadOnlyFolder>()), table, status);
+  const WriteResult result =
+      write_param_files(folder.dos(std::make_shared<ReadOnlyFolder>()), table, status);
   EXPECT_FALSE(result.saved());
-  EXPECT_EQ(result.warnings(), (std::vector<std::string>{"ZEB.CNF could not be written: Read-only file system.",
-                                                         "ZEBRUN.BAT could not be written: Read-only file system."}));
+  EXPECT_EQ(result.warnings(),
+            (std::vector<std::string>{"ZEB.CNF could not be written: Read-only file system.",
+                                      "ZEBRUN.BAT could not be written: Read-only file system."}));
   EXPECT_EQ(folder.read("ZEB.CNF"), "old cnf");
   EXPECT_EQ(folder.read("ZEBRUN.BAT"), "old bat");
 }
@@ -235,13 +244,15 @@ TEST_F(WriteParamFiles, ParamFileBeingAFolderIsReported) {
   folder.tree.mkdir("c/zeb/ZEB.CNF");
   folder.write("ZEBRUN.BXT", "ZEB\r\n");
   const WriteResult result = write_param_files(folder.dos(), table, status);
-  EXPECT_EQ(result.warnings(), std::vector<std::string>{"ZEB.CNF could not be written: Is a directory."});
+  EXPECT_EQ(result.warnings(),
+            std::vector<std::string>{"ZEB.CNF could not be written: Is a directory."});
   EXPECT_EQ(folder.read("ZEBRUN.BAT"), "ZEB\r\n") << "the batch file is still generated";
 }
 
 TEST_F(WriteParamFiles, FullFileSystemKeepsTheOldFiles) {
   const fs::path zeb = folder.tree / "c/zeb";
-  if (::mount("tmpfs", zeb.c_str(), "tmpfs", 0, "size=16k") != 0) GTEST_SKIP() << "cannot mount a small tmpfs here";
+  if (::mount("tmpfs", zeb.c_str(), "tmpfs", 0, "size=16k") != 0)
+    GTEST_SKIP() << "cannot mount a small tmpfs here";
   folder.write("ZEB.CNF", "old cnf");
   folder.write("ZEBRUN.BAT", "old bat");
   // Four pages: the old files, the template and the new ZEB.CNF fit, the long batch file does not.
@@ -268,7 +279,12 @@ TEST_F(WriteParamFiles, ModesOfTheParameterFile) {
   folder.write("ZEBRUN.BXT", "");
   ASSERT_TRUE(write_param_files(folder.dos(), table, status).saved());
   EXPECT_EQ(folder.tree.mode("c/zeb/ZEB.CNF"), 0600u) << "new: owner only";
-  EXPECT_EQ(folder.tree.mode("c/zeb/ZEBRUN.BAT"), 0666u & ~[] { mode_t m = ::umask(0); ::umask(m); return m; }());
+  EXPECT_EQ(
+      folder.tree.mode("c/zeb/ZEBRUN.BAT"), 0666u & ~[] {
+        mode_t m = ::umask(0);
+        ::umask(m);
+        return m;
+      }());
 
   ::chmod((folder.tree / "c/zeb/ZEB.CNF").c_str(), 0644);
   ::chmod((folder.tree / "c/zeb/ZEBRUN.BAT").c_str(), 0755);

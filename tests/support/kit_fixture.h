@@ -10,7 +10,8 @@
 namespace testing_support {
 
 struct KitFixture {
-  explicit KitFixture(bool colour = true) : display(colour), kit(keyboard, display, help), boxes(kit) {}
+  explicit KitFixture(bool colour = true)
+      : display(colour), kit(keyboard, display, help), boxes(kit) {}
 
   // The screen as it stands now (composed afresh).
   platform::TextScreen screen() {

@@ -191,8 +191,13 @@ class HelpViewer::Session {
     std::vector<kit::MenuItem> items;
     for (std::size_t i = 0; i < refs_.size(); ++i) {
       const PlacedRef& r = refs_[i];
-      items.push_back({r.row, r.column, r.name, r.name.empty() ? '\0' : r.name.front(),
-                       kFirstTag + static_cast<int>(i), {}, 0});
+      items.push_back({r.row,
+                       r.column,
+                       r.name,
+                       r.name.empty() ? '\0' : r.name.front(),
+                       kFirstTag + static_cast<int>(i),
+                       {},
+                       0});
     }
     kit::MenuLook look;
     look.initial_tag = kFirstTag;
@@ -255,7 +260,9 @@ HelpViewer::HelpViewer(kit::Kit& kit, const platform::dos::Dos& dos, HelpDefinit
 HelpDefinition make_definition(std::string file_name, platform::KeyCode hot_key,
                                std::uint8_t colour1, std::uint8_t colour2, std::uint8_t colour3,
                                std::uint8_t colour4, std::function<void()> open_routine) {
-  return {platform::to_upper(file_name), hot_key, {colour1, colour2, colour3, colour4},
+  return {platform::to_upper(file_name),
+          hot_key,
+          {colour1, colour2, colour3, colour4},
           std::move(open_routine)};
 }
 
@@ -308,7 +315,8 @@ void HelpViewer::show() {
     HelpFile lookup(*file, stop_check(kit_));
     if (lookup.find_by_number(*category))
       session.show_text();
-    else if (!lookup.stopped())  // a lookup cut short closes the viewer: the key that stopped it comes next
+    else if (!lookup.stopped())  // a lookup cut short closes the viewer: the key that stopped it
+                                 // comes next
       message(std::string(kCategoryNotFound) + std::to_string(*category));
   }
   if (ws.is_open(window)) {

@@ -34,7 +34,9 @@ int Field::check() const {
 }
 
 Form::Form(Kit& kit, std::uint8_t normal_attr, std::uint8_t current_attr)
-    : kit_(kit), window_(kit.windows.active()), normal_attr_(normal_attr),
+    : kit_(kit),
+      window_(kit.windows.active()),
+      normal_attr_(normal_attr),
       current_attr_(current_attr) {}
 
 void Form::define_field(FieldDefinition def) {

@@ -1,13 +1,12 @@
 #include "platform/dos/dos.h"
 
-
 #include <system_error>
 #include <utility>
 
 #include "platform/dos/dos_path.h"
-#include "platform/text.h"
 #include "platform/dos/replace_file.h"
 #include "platform/printable.h"
+#include "platform/text.h"
 
 namespace platform::dos {
 

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "platform/text.h"
 #include "platform/printable.h"
+#include "platform/text.h"
 
 namespace platform::dos {
 

@@ -12,8 +12,8 @@
 #include <utility>
 #include <vector>
 
-#include "platform/text.h"
 #include "platform/printable.h"
+#include "platform/text.h"
 
 namespace platform::dos {
 

@@ -4,8 +4,8 @@
 #include <string>
 #include <system_error>
 
-#include "platform/text.h"
 #include "platform/printable.h"
+#include "platform/text.h"
 
 namespace platform::dos {
 
@@ -141,7 +141,8 @@ platform::Result<std::monostate> DriveTable::check_folders() const {
     const std::string which = std::string("the folder of drive ") + d.letter + ", " +
                               platform::printable(d.root.string()) + ", ";
     if (!fs::exists(st)) return platform::Result<std::monostate>::failure(which + "does not exist");
-    if (!fs::is_directory(st)) return platform::Result<std::monostate>::failure(which + "is not a folder");
+    if (!fs::is_directory(st))
+      return platform::Result<std::monostate>::failure(which + "is not a folder");
   }
   return std::monostate{};
 }

@@ -4,8 +4,8 @@
 
 #include "platform/dos/dos.h"
 #include "platform/dos/dos_path.h"
-#include "platform/text.h"
 #include "platform/dos/wildcard.h"
+#include "platform/text.h"
 
 namespace platform::dos {
 

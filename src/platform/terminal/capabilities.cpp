@@ -26,7 +26,8 @@ int number(const char* name) {
 
 }  // namespace
 
-std::string Capabilities::format(const std::string& capability, int p1, int p2, int affected) const {
+std::string Capabilities::format(const std::string& capability, int p1, int p2,
+                                 int affected) const {
   if (capability.empty()) return {};
   if (std::optional<std::string> plain = fill_plain_parameters(capability, p1, p2))
     return std::move(*plain);
@@ -42,7 +43,8 @@ Result<Capabilities> load_capabilities(const char* term, int fd, int baud) {
   const std::string name = printable(term);
   int status = 0;
   if (setupterm(term, fd, &status) != OK) {
-    if (status == -1) return R::failure("no terminal database (terminfo) was found; install ncurses-base.");
+    if (status == -1)
+      return R::failure("no terminal database (terminfo) was found; install ncurses-base.");
     return R::failure("the terminal type '" + name + "' is unknown to terminfo." + kHint);
   }
   Capabilities c;

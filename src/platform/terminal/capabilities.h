@@ -12,39 +12,39 @@ namespace platform::terminal {
 struct Capabilities {
   // Strings without parameters, their padding already applied; empty where the entry
   // has none.
-  std::string enter_alternate, leave_alternate;  // smcup, rmcup
-  std::string clear;                             // clear: home and erase all
-  std::string erase_line;                        // el: erase to the end of the line
-  std::string erase_below;                       // ed: erase to the end of the screen
-  std::string home, return_to_start;             // home, cr
-  std::string down1, up1, right1, left1;         // cud1, cuu1, cuf1, cub1
-  std::string reset_attributes;                  // sgr0
-  std::string default_colours;                   // op
-  std::string bold, reverse, underline;          // bold, rev, smul
-  std::string enter_line_drawing, leave_line_drawing;  // smacs, rmacs
+  std::string enter_alternate, leave_alternate;                // smcup, rmcup
+  std::string clear;                                           // clear: home and erase all
+  std::string erase_line;                                      // el: erase to the end of the line
+  std::string erase_below;                                     // ed: erase to the end of the screen
+  std::string home, return_to_start;                           // home, cr
+  std::string down1, up1, right1, left1;                       // cud1, cuu1, cuf1, cub1
+  std::string reset_attributes;                                // sgr0
+  std::string default_colours;                                 // op
+  std::string bold, reverse, underline;                        // bold, rev, smul
+  std::string enter_line_drawing, leave_line_drawing;          // smacs, rmacs
   std::string hide_cursor, show_cursor, show_cursor_strongly;  // civis, cnorm, cvvis
-  std::string reset_cursor_shape;                // Se
-  std::string ring;                              // bel
+  std::string reset_cursor_shape;                              // Se
+  std::string ring;                                            // bel
 
   // Strings with parameters, as terminfo writes them; format() fills them in.
-  std::string move;                         // cup (row, column)
-  std::string column, row;                  // hpa, vpa
-  std::string right, left, up, down;        // cuf, cub, cuu, cud (count)
-  std::string erase_count;                  // ech (count)
-  std::string repeat;                       // rep (character, count)
-  std::string foreground, background;       // setaf, setab (colour)
-  std::string cursor_shape;                 // Ss (DECSCUSR style)
+  std::string move;                    // cup (row, column)
+  std::string column, row;             // hpa, vpa
+  std::string right, left, up, down;   // cuf, cub, cuu, cud (count)
+  std::string erase_count;             // ech (count)
+  std::string repeat;                  // rep (character, count)
+  std::string foreground, background;  // setaf, setab (colour)
+  std::string cursor_shape;            // Ss (DECSCUSR style)
 
   std::string line_drawing_map;  // acsc
   std::string backspace_key;     // kbs
   std::string mouse_key;         // kmous
 
-  bool auto_margins = false;         // am
-  bool newline_glitch = false;       // xenl: the cursor waits in the last column
-  bool erase_takes_background = false;  // bce
-  int colours = -1;                  // colors
-  int colour_pairs = -1;             // pairs
-  int entry_lines = -1, entry_columns = -1;      // lines, cols: the size when the tty does not say
+  bool auto_margins = false;                 // am
+  bool newline_glitch = false;               // xenl: the cursor waits in the last column
+  bool erase_takes_background = false;       // bce
+  int colours = -1;                          // colors
+  int colour_pairs = -1;                     // pairs
+  int entry_lines = -1, entry_columns = -1;  // lines, cols: the size when the tty does not say
 
   PaddingRules padding;
 

@@ -18,8 +18,7 @@ constexpr std::string_view kAscii =
 static_assert(kAscii.size() == 256);
 
 // Letters for 0xB0..0xDF, in byte order; a blank means none.
-constexpr std::string_view kBoxLetters =
-    "aaaxuuukkuxkjjjkmvwtqnttmlvwtqnvvwwmmllnnjl0    ";
+constexpr std::string_view kBoxLetters = "aaaxuuukkuxkjjjkmvwtqnttmlvwtqnvvwwmmllnnjl0    ";
 static_assert(kBoxLetters.size() == 0xE0 - 0xB0);
 
 }  // namespace
@@ -30,15 +29,23 @@ char line_drawing_letter(std::uint8_t cp437) {
     return c == ' ' ? 0 : c;
   }
   switch (cp437) {
-    case 0xF8: return 'f';  // degree
-    case 0xF1: return 'g';  // plus/minus
-    case 0xF3: return 'y';  // less or equal
-    case 0xF2: return 'z';  // greater or equal
-    case 0xE3: return '{';  // pi
+    case 0xF8:
+      return 'f';  // degree
+    case 0xF1:
+      return 'g';  // plus/minus
+    case 0xF3:
+      return 'y';  // less or equal
+    case 0xF2:
+      return 'z';  // greater or equal
+    case 0xE3:
+      return '{';  // pi
     case 0xF9:
-    case 0xFA: return '~';  // bullet
-    case 0xFE: return '0';  // block
-    default: return 0;
+    case 0xFA:
+      return '~';  // bullet
+    case 0xFE:
+      return '0';  // block
+    default:
+      return 0;
   }
 }
 

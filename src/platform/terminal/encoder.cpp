@@ -78,8 +78,9 @@ FrameEncoder::FrameEncoder(Capabilities caps, const GlyphTable& glyphs, ColourDe
     : caps_(std::move(caps)), depth_(depth), glyphs_(std::make_unique<GlyphTable>(glyphs)) {
   const bool mono = depth_ == ColourDepth::monochrome;
   emphasis_underlines_ = mono && caps_.bold.empty() && !caps_.underline.empty();
-  reset_leaves_line_drawing_ = !caps_.leave_line_drawing.empty() &&
-                               caps_.reset_attributes.find(caps_.leave_line_drawing) != std::string::npos;
+  reset_leaves_line_drawing_ =
+      !caps_.leave_line_drawing.empty() &&
+      caps_.reset_attributes.find(caps_.leave_line_drawing) != std::string::npos;
   if (!caps_.repeat.empty()) {
     // The repeat must be usable after any glyph, UTF-8 ones too: its string has to
     // be the character followed by a sequence that repeats the one before it.
@@ -159,7 +160,8 @@ void FrameEncoder::forget() {
 }
 
 // Before a reset: the normal character set, unless the reset selects it too.
-void FrameEncoder::leave_line_drawing_for_reset(const std::optional<Pen>& pen, std::string& out) const {
+void FrameEncoder::leave_line_drawing_for_reset(const std::optional<Pen>& pen,
+                                                std::string& out) const {
   if ((!pen || pen->line_drawing) && !reset_leaves_line_drawing_) out += caps_.leave_line_drawing;
 }
 
@@ -195,7 +197,9 @@ FrameEncoder::Look FrameEncoder::look_of(const Cell& cell) const {
   return (static_cast<Look>(glyph_id_[cell.ch]) << 8) | static_cast<Look>(st.id);
 }
 
-bool FrameEncoder::is_blank(Look look) const { return look != kUnknown && (look & kBlankLook) != 0; }
+bool FrameEncoder::is_blank(Look look) const {
+  return look != kUnknown && (look & kBlankLook) != 0;
+}
 
 int FrameEncoder::blank_colour(Look look) const { return static_cast<int>(look & 0xFF); }
 
@@ -242,7 +246,9 @@ FrameEncoder::Part FrameEncoder::encode_part(const TextScreen& next, std::size_t
         !model_->synced[static_cast<std::size_t>(r)] ||
         std::memcmp(&next.at(r, 0), &model_->shown[first], sizeof(Cell) * kCols) != 0;
     if (!rows[static_cast<std::size_t>(r)] || !fill_want(next, r)) continue;
-    for (int c = 0; c < kCols; ++c) changed += (*want_)[first + static_cast<std::size_t>(c)] != model_->cells[first + static_cast<std::size_t>(c)];
+    for (int c = 0; c < kCols; ++c)
+      changed += (*want_)[first + static_cast<std::size_t>(c)] !=
+                 model_->cells[first + static_cast<std::size_t>(c)];
   }
 
   if (changed < kClearWorthTrying || caps_.clear.empty())
@@ -270,7 +276,8 @@ FrameEncoder::Part FrameEncoder::encode_part(const TextScreen& next, std::size_t
     // Erasing the whole terminal also erases the margin around a centred screen,
     // which must keep the terminal's own colours.
     const bool allowed = erasable(k) && (placement_.fills_terminal() || k == kDefaultBackground);
-    if (allowed && (best < 0 || blanks[static_cast<std::size_t>(k)] > blanks[static_cast<std::size_t>(best)]))
+    if (allowed &&
+        (best < 0 || blanks[static_cast<std::size_t>(k)] > blanks[static_cast<std::size_t>(best)]))
       best = k;
   }
   const bool can_clear = best >= 0 && blanks[static_cast<std::size_t>(best)] > 0;
@@ -294,7 +301,8 @@ FrameEncoder::Part FrameEncoder::encode_part(const TextScreen& next, std::size_t
 }
 
 FrameEncoder::Part FrameEncoder::encode_with(Model& m, const Rows& rows, const TextScreen& next,
-                                             bool clear_first, int clear_colour, std::size_t budget) {
+                                             bool clear_first, int clear_colour,
+                                             std::size_t budget) {
   Part part;
   std::string& out = part.bytes;
   // Enough for a key's repaint without growing the string on the way.
@@ -472,8 +480,8 @@ void FrameEncoder::write_cell(Model& m, std::string& out, int r, int c, const Te
   // Whether the pen draws a cell depends on its look alone for a blank, and on its
   // attribute's pen and the glyph's character set otherwise: cells that need what the
   // last one needed are drawn by the pen that drew it.
-  const Look need = blank ? look
-                          : (look & 0xFFu) | (glyph_line_drawing_[cell.ch] ? 0x100u : 0u) | 0x40000000u;
+  const Look need =
+      blank ? look : (look & 0xFFu) | (glyph_line_drawing_[cell.ch] ? 0x100u : 0u) | 0x40000000u;
   if (need != m.pen_draws && (!m.pen || !pen_draws(*m.pen, cell, look))) {
     Pen pen = pen_for(m.pen ? *m.pen : Pen{}, cell, look);
     // A blank takes the pen of the glyph after it where that pen draws it too: one
@@ -547,8 +555,8 @@ void FrameEncoder::set_pen(Model& m, std::string& out, const Pen& target) {
   // has the 14th set.
   const auto key_of = [](const Pen& p) {
     return static_cast<std::uint32_t>(p.fg + 1) | static_cast<std::uint32_t>(p.bg + 1) << 5 |
-           (p.bold ? 1u << 10 : 0u) | (p.reverse ? 1u << 11 : 0u) | (p.line_drawing ? 1u << 12 : 0u) |
-           1u << 13;
+           (p.bold ? 1u << 10 : 0u) | (p.reverse ? 1u << 11 : 0u) |
+           (p.line_drawing ? 1u << 12 : 0u) | 1u << 13;
   };
   const std::uint32_t key = (m.pen ? key_of(*m.pen) : 0u) << 14 | key_of(target);
   auto it = pen_changes_.find(key);
@@ -574,8 +582,10 @@ std::string FrameEncoder::pen_change(const std::optional<Pen>& from, const Pen& 
     leave_line_drawing_for_reset(from, out);
     change += caps_.reset_attributes;
   }
-  if (target.fg >= 0 && p.fg != target.fg) change += counted(foreground_, caps_.foreground, target.fg & 15);
-  if (target.bg >= 0 && p.bg != target.bg) change += counted(background_, caps_.background, target.bg & 15);
+  if (target.fg >= 0 && p.fg != target.fg)
+    change += counted(foreground_, caps_.foreground, target.fg & 15);
+  if (target.bg >= 0 && p.bg != target.bg)
+    change += counted(background_, caps_.background, target.bg & 15);
   if (target.bold && !p.bold) change += emphasis_underlines_ ? caps_.underline : caps_.bold;
   if (target.reverse && !p.reverse) change += caps_.reverse;
   out += merge_attribute_changes(change);
@@ -603,7 +613,9 @@ const std::string& FrameEncoder::motion(const CursorPos& from, int trow, int tco
       return caps_.home;
     return absolute;
   }
-  const auto coordinate = [](int n) { return static_cast<std::uint64_t>(static_cast<std::uint16_t>(n)); };
+  const auto coordinate = [](int n) {
+    return static_cast<std::uint64_t>(static_cast<std::uint16_t>(n));
+  };
   const std::uint64_t key = coordinate(from.row) << 48 | coordinate(from.col) << 32 |
                             coordinate(trow) << 16 | coordinate(tcol);
   auto it = motions_.find(key);
@@ -699,7 +711,8 @@ const std::string& FrameEncoder::move_string(int trow, int tcol) {
 const std::string& FrameEncoder::repeat_tail(int n) {
   const auto i = static_cast<std::size_t>(n);
   if (repeat_.strings.size() <= i) repeat_.strings.resize(i + 1);
-  if (repeat_.strings[i].empty()) repeat_.strings[i] = caps_.format(caps_.repeat, 'x', n + 1).substr(1);
+  if (repeat_.strings[i].empty())
+    repeat_.strings[i] = caps_.format(caps_.repeat, 'x', n + 1).substr(1);
   return repeat_.strings[i];
 }
 

@@ -92,10 +92,10 @@ class FrameEncoder {
   using Rows = std::array<bool, TextScreen::kRows>;
   struct Style {
     Pen pen;
-    bool invisible = false;  // the glyph cannot be seen: the cell shows a blank
+    bool invisible = false;     // the glyph cannot be seen: the cell shows a blank
     bool blank_allowed = true;  // a blank in this style shows nothing but its colour
-    int shown_colour = 0;    // what a blank in this style shows; see kDefault*
-    int id = 0;              // styles with one id draw alike
+    int shown_colour = 0;       // what a blank in this style shows; see kDefault*
+    int id = 0;                 // styles with one id draw alike
   };
   // Lazily filled strings of a capability with one count parameter; an empty one is
   // not filled yet.
@@ -134,7 +134,9 @@ class FrameEncoder {
   const std::string& repeat_tail(int n);
   void leave_line_drawing_for_reset(const std::optional<Pen>& pen, std::string& out) const;
   std::string repeated(const std::string& s, int n, std::size_t limit) const;
-  void mark(Model& m, int r, int c, Look look) const { m.cells[static_cast<std::size_t>(r * 80 + c)] = look; }
+  void mark(Model& m, int r, int c, Look look) const {
+    m.cells[static_cast<std::size_t>(r * 80 + c)] = look;
+  }
 
   Capabilities caps_;
   ColourDepth depth_;
@@ -153,7 +155,7 @@ class FrameEncoder {
   std::unique_ptr<Model> model_ = std::make_unique<Model>();
   // What each cell of the frame being encoded looks like; filled for the rows that
   // need it.
-  std::unique_ptr<std::array<Look, TextScreen::kRows * TextScreen::kCols>> want_ =
+  std::unique_ptr<std::array<Look, TextScreen::kRows* TextScreen::kCols>> want_ =
       std::make_unique<std::array<Look, TextScreen::kRows * TextScreen::kCols>>();
   Cache right_, left_, up_, down_, column_, row_, erase_, repeat_, foreground_, background_;
   std::unordered_map<int, std::string> moves_;

@@ -57,9 +57,30 @@ std::optional<Modifiers> modifiers_from(int param) {
 }
 
 enum class Named : std::uint8_t {
-  up, down, left, right, home, end, page_up, page_down, insert, del,
-  tab, enter, backspace, esc,
-  f1, f2, f3, f4, f5, f6, f7, f8, f9, f10,
+  up,
+  down,
+  left,
+  right,
+  home,
+  end,
+  page_up,
+  page_down,
+  insert,
+  del,
+  tab,
+  enter,
+  backspace,
+  esc,
+  f1,
+  f2,
+  f3,
+  f4,
+  f5,
+  f6,
+  f7,
+  f8,
+  f9,
+  f10,
 };
 
 Named function_key_named(int n) { return static_cast<Named>(static_cast<int>(Named::f1) + n - 1); }
@@ -90,9 +111,16 @@ constexpr std::array<Variants, 24> kVariants = {{
     {key::kEnter, key::kEnter, key::kCtrlEnter, 0xA600},
     {key::kBackspace, key::kBackspace, key::kCtrlBackspace, 0x0E00},
     {key::kEsc, key::kEsc, key::kEsc, 0x0100},
-    function_variants(1), function_variants(2), function_variants(3), function_variants(4),
-    function_variants(5), function_variants(6), function_variants(7), function_variants(8),
-    function_variants(9), function_variants(10),
+    function_variants(1),
+    function_variants(2),
+    function_variants(3),
+    function_variants(4),
+    function_variants(5),
+    function_variants(6),
+    function_variants(7),
+    function_variants(8),
+    function_variants(9),
+    function_variants(10),
 }};
 
 std::optional<KeyCode> pc_key(Named k, std::optional<Modifiers> m) {
@@ -105,7 +133,9 @@ std::optional<KeyCode> pc_key(Named k, std::optional<Modifiers> m) {
 
 bool is_letter(int c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 int lower(int c) { return (c >= 'A' && c <= 'Z') ? c + 0x20 : c; }
-KeyCode scan_code_only(int c) { return static_cast<KeyCode>(key::for_char(static_cast<char>(c)) & 0xFF00); }
+KeyCode scan_code_only(int c) {
+  return static_cast<KeyCode>(key::for_char(static_cast<char>(c)) & 0xFF00);
+}
 
 // A key reported by its Unicode code point (modifyOtherKeys, CSI u, ESC + character).
 // Alt with a digit stands for a function key: many terminals keep F1 and F10 for
@@ -113,12 +143,17 @@ KeyCode scan_code_only(int c) { return static_cast<KeyCode>(key::for_char(static
 std::optional<KeyCode> char_key(int code, std::optional<Modifiers> m) {
   if (!m) return std::nullopt;
   switch (code) {
-    case 0x0D: return pc_key(Named::enter, m);
-    case 0x09: return pc_key(Named::tab, m);
+    case 0x0D:
+      return pc_key(Named::enter, m);
+    case 0x09:
+      return pc_key(Named::tab, m);
     case 0x7F:
-    case 0x08: return pc_key(Named::backspace, m);
-    case 0x1B: return pc_key(Named::esc, m);
-    default: break;
+    case 0x08:
+      return pc_key(Named::backspace, m);
+    case 0x1B:
+      return pc_key(Named::esc, m);
+    default:
+      break;
   }
   if (code < 0x20 || code > 0x7E) return std::nullopt;
   if (m->alt) {
@@ -142,13 +177,18 @@ std::optional<KeyCode> char_key(int code, std::optional<Modifiers> m) {
 // Ctrl-Enter.
 std::optional<KeyCode> control_key(unsigned char b, char backspace) {
   switch (b) {
-    case 0x7F: return key::kBackspace;
+    case 0x7F:
+      return key::kBackspace;
     case 0x08:
       return backspace == 0x08 ? key::kBackspace : key::kCtrlBackspace;
-    case 0x09: return key::kTab;
-    case 0x0A: return key::kCtrlEnter;
-    case 0x0D: return key::kEnter;
-    default: break;
+    case 0x09:
+      return key::kTab;
+    case 0x0A:
+      return key::kCtrlEnter;
+    case 0x0D:
+      return key::kEnter;
+    default:
+      break;
   }
   if (b >= 0x01 && b <= 0x1A) return char_key('a' + b - 1, kCtrl);
   return std::nullopt;
@@ -176,30 +216,50 @@ std::vector<int> parameters(std::string_view text) {
 
 std::optional<Named> letter_final(char final) {
   switch (final) {
-    case 'A': return Named::up;
-    case 'B': return Named::down;
-    case 'C': return Named::right;
-    case 'D': return Named::left;
-    case 'H': return Named::home;
-    case 'F': return Named::end;
-    case 'P': return Named::f1;
-    case 'Q': return Named::f2;
-    case 'R': return Named::f3;
-    case 'S': return Named::f4;
-    default: return std::nullopt;
+    case 'A':
+      return Named::up;
+    case 'B':
+      return Named::down;
+    case 'C':
+      return Named::right;
+    case 'D':
+      return Named::left;
+    case 'H':
+      return Named::home;
+    case 'F':
+      return Named::end;
+    case 'P':
+      return Named::f1;
+    case 'Q':
+      return Named::f2;
+    case 'R':
+      return Named::f3;
+    case 'S':
+      return Named::f4;
+    default:
+      return std::nullopt;
   }
 }
 
 // CSI n ~ (VT220 and xterm numbering; rxvt's 7 and 8 for Home and End).
 std::optional<Named> tilde_number(int n) {
   switch (n) {
-    case 1: case 7: return Named::home;
-    case 2: return Named::insert;
-    case 3: return Named::del;
-    case 4: case 8: return Named::end;
-    case 5: return Named::page_up;
-    case 6: return Named::page_down;
-    default: break;
+    case 1:
+    case 7:
+      return Named::home;
+    case 2:
+      return Named::insert;
+    case 3:
+      return Named::del;
+    case 4:
+    case 8:
+      return Named::end;
+    case 5:
+      return Named::page_up;
+    case 6:
+      return Named::page_down;
+    default:
+      break;
   }
   if (n >= 11 && n <= 15) return function_key_named(n - 10);
   if (n >= 17 && n <= 21) return function_key_named(n - 11);
@@ -211,11 +271,15 @@ std::optional<KeyCode> csi_key(std::string_view params, char final) {
   // A leading < = > ? marks a reply or a private report, never a key.
   if (!params.empty() && params[0] >= 0x3C) return std::nullopt;
   const std::vector<int> p = parameters(params);
-  const auto param = [&p](std::size_t i, int fallback) { return i < p.size() && p[i] >= 0 ? p[i] : fallback; };
+  const auto param = [&p](std::size_t i, int fallback) {
+    return i < p.size() && p[i] >= 0 ? p[i] : fallback;
+  };
   const std::optional<Modifiers> mods = modifiers_from(param(1, 1));
   switch (final) {
-    case 'u': return char_key(param(0, 0), mods);
-    case 'Z': return mods ? pc_key(Named::tab, Modifiers{true, mods->alt, mods->ctrl}) : std::nullopt;
+    case 'u':
+      return char_key(param(0, 0), mods);
+    case 'Z':
+      return mods ? pc_key(Named::tab, Modifiers{true, mods->alt, mods->ctrl}) : std::nullopt;
     case '~':
       if (param(0, 0) == 27) return char_key(param(2, 0), mods);
       if (const auto named = tilde_number(param(0, 0))) return pc_key(*named, mods);
@@ -357,12 +421,22 @@ Token scan_ss3(std::string_view s) {
   const std::optional<Modifiers> mods = modifiers_from(modifier);
   std::optional<KeyCode> code;
   switch (b) {
-    case 'M': code = pc_key(Named::enter, mods); break;  // keypad Enter
+    case 'M':
+      code = pc_key(Named::enter, mods);
+      break;  // keypad Enter
     // rxvt's Ctrl-arrows
-    case 'a': code = pc_key(Named::up, kCtrl); break;
-    case 'b': code = pc_key(Named::down, kCtrl); break;
-    case 'c': code = pc_key(Named::right, kCtrl); break;
-    case 'd': code = pc_key(Named::left, kCtrl); break;
+    case 'a':
+      code = pc_key(Named::up, kCtrl);
+      break;
+    case 'b':
+      code = pc_key(Named::down, kCtrl);
+      break;
+    case 'c':
+      code = pc_key(Named::right, kCtrl);
+      break;
+    case 'd':
+      code = pc_key(Named::left, kCtrl);
+      break;
     default:
       if (const auto named = letter_final(static_cast<char>(b))) code = pc_key(*named, mods);
       break;
@@ -426,7 +500,8 @@ std::chrono::milliseconds esc_delay_from(const char* value) {
   const std::string_view text(value);
   int ms = 0;
   const auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), ms);
-  if (text.empty() || ec != std::errc{} || ptr != text.data() + text.size() || ms < 0 || ms > 10000) {
+  if (text.empty() || ec != std::errc{} || ptr != text.data() + text.size() || ms < 0 ||
+      ms > 10000) {
     return kEscDelay;
   }
   return std::chrono::milliseconds(ms);

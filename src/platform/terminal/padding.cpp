@@ -13,8 +13,8 @@ bool is_digit(char c) { return c >= '0' && c <= '9'; }
 std::string apply_padding(std::string_view s, const PaddingRules& rules, int affected) {
   std::string out;
   out.reserve(s.size());
-  const bool advisory_needed =
-      !rules.flow_control && rules.lowest_padded_baud != 0 && rules.baud >= rules.lowest_padded_baud;
+  const bool advisory_needed = !rules.flow_control && rules.lowest_padded_baud != 0 &&
+                               rules.baud >= rules.lowest_padded_baud;
   std::size_t i = 0;
   while (i < s.size()) {
     const bool delay_starts = s[i] == '$' && i + 2 < s.size() && s[i + 1] == '<' &&

@@ -5,8 +5,8 @@
 #include "platform/terminal/too_small_notice.h"
 
 namespace platform::terminal {
-Presenter::Presenter(TerminalOutput& out, FrameEncoder encoder, CursorStrings cursor, std::string bell,
-                     std::size_t part_budget)
+Presenter::Presenter(TerminalOutput& out, FrameEncoder encoder, CursorStrings cursor,
+                     std::string bell, std::size_t part_budget)
     : out_(out),
       encoder_(std::move(encoder)),
       cursor_(std::move(cursor)),
@@ -86,8 +86,8 @@ std::string Presenter::cursor_bytes(const Cursor& cursor) {
     return out;
   }
   // Without DECSCUSR, the "very visible" cursor is the nearest thing to a block.
-  const bool strong = cursor_.block.empty() && cursor.shape == CursorShape::block &&
-                      !cursor_.show_strongly.empty();
+  const bool strong =
+      cursor_.block.empty() && cursor.shape == CursorShape::block && !cursor_.show_strongly.empty();
   const Visibility visibility = strong ? Visibility::strong : Visibility::shown;
   const bool shown_again = shown_visibility_ != visibility;
   if (shown_again) out += cursor_.show + (strong ? cursor_.show_strongly : std::string());

@@ -25,7 +25,8 @@ void on_signal(int signo) {
   const int saved_errno = errno;
   if (signo > 0 && signo < kSlots) {
     unsigned none = 0;
-    g_pending[static_cast<std::size_t>(signo)].compare_exchange_strong(none, g_arrivals.fetch_add(1) + 1);
+    g_pending[static_cast<std::size_t>(signo)].compare_exchange_strong(none,
+                                                                       g_arrivals.fetch_add(1) + 1);
   }
   if (const int fd = g_wake_fd.load(); fd >= 0) {
     const unsigned char byte = 1;

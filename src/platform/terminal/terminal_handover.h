@@ -8,7 +8,6 @@
 #include <termios.h>
 
 #include <csignal>
-
 #include <string>
 #include <string_view>
 

@@ -13,8 +13,8 @@ bool is_console(std::string_view term) {
 
 bool is_xterm_like(std::string_view term) {
   constexpr std::array<std::string_view, 17> kFamilies = {
-      "xterm", "rxvt",  "screen", "tmux",  "alacritty", "kitty", "foot",  "wezterm", "vte",
-      "gnome", "konsole", "putty", "mintty", "iterm",   "contour", "ghostty", "st-"};
+      "xterm", "rxvt",    "screen", "tmux",   "alacritty", "kitty",   "foot",    "wezterm", "vte",
+      "gnome", "konsole", "putty",  "mintty", "iterm",     "contour", "ghostty", "st-"};
   if (term == "st") return true;
   for (std::string_view family : kFamilies) {
     if (term.starts_with(family)) return true;

@@ -35,8 +35,8 @@ TerminalOutput::TerminalOutput(int fd, int baud)
 void TerminalOutput::write(std::string_view bytes) {
   if (slow_ && !gone_) {
     const Clock::time_point now = Clock::now();
-    const auto line_time = std::chrono::microseconds(
-        static_cast<long long>(bytes.size()) * kBitsPerByte * 1000000 / baud_);
+    const auto line_time = std::chrono::microseconds(static_cast<long long>(bytes.size()) *
+                                                     kBitsPerByte * 1000000 / baud_);
     line_free_ = std::max(line_free_, now) + line_time;
   }
   while (!bytes.empty() && !gone_) {
@@ -58,7 +58,8 @@ std::size_t TerminalOutput::queued() const {
   if (gone_) return 0;
   std::size_t in_kernel = 0;
   int n = 0;
-  if (kernel_counts_ && ::ioctl(fd_, TIOCOUTQ, &n) == 0 && n > 0) in_kernel = static_cast<std::size_t>(n);
+  if (kernel_counts_ && ::ioctl(fd_, TIOCOUTQ, &n) == 0 && n > 0)
+    in_kernel = static_cast<std::size_t>(n);
   if (!slow_) return in_kernel;
   const long long left_us =
       std::chrono::duration_cast<std::chrono::microseconds>(line_free_ - Clock::now()).count();
@@ -73,7 +74,8 @@ std::chrono::milliseconds TerminalOutput::time_to_send(std::size_t bytes) const 
 }
 
 std::size_t TerminalOutput::carried_in(std::chrono::milliseconds time) const {
-  return static_cast<std::size_t>(static_cast<long long>(time.count()) * baud_ / kBitsPerByte / 1000);
+  return static_cast<std::size_t>(static_cast<long long>(time.count()) * baud_ / kBitsPerByte /
+                                  1000);
 }
 
 }  // namespace platform::terminal

@@ -40,7 +40,7 @@ class TerminalOutput {
   int fd_;
   int baud_;
   bool slow_;
-  bool kernel_counts_;  // the tty reports its output queue
+  bool kernel_counts_;           // the tty reports its output queue
   Clock::time_point line_free_;  // when the line has sent all that was written
   bool gone_ = false;
 };

@@ -30,7 +30,7 @@
 namespace platform::terminal {
 namespace {
 
-constexpr std::array<int, 7> kHandledSignals = {SIGINT, SIGTERM, SIGHUP, SIGQUIT,
+constexpr std::array<int, 7> kHandledSignals = {SIGINT,   SIGTERM, SIGHUP, SIGQUIT,
                                                 SIGWINCH, SIGTSTP, SIGCONT};
 
 // Ctrl-Z typed in raw mode: suspend, as the terminal would have done.
@@ -66,9 +66,9 @@ int baud_of(speed_t speed) {
     int baud;
   };
   static constexpr Speed kSpeeds[] = {
-      {B50, 50},       {B75, 75},       {B110, 110},       {B134, 134},       {B150, 150},
-      {B200, 200},     {B300, 300},     {B600, 600},       {B1200, 1200},     {B1800, 1800},
-      {B2400, 2400},   {B4800, 4800},   {B9600, 9600},     {B19200, 19200},   {B38400, 38400},
+      {B50, 50},       {B75, 75},         {B110, 110},       {B134, 134},     {B150, 150},
+      {B200, 200},     {B300, 300},       {B600, 600},       {B1200, 1200},   {B1800, 1800},
+      {B2400, 2400},   {B4800, 4800},     {B9600, 9600},     {B19200, 19200}, {B38400, 38400},
       {B57600, 57600}, {B115200, 115200}, {B230400, 230400},
   };
   for (const Speed& s : kSpeeds) {
@@ -126,10 +126,11 @@ struct TerminalSession::State {
 Result<std::unique_ptr<TerminalSession>> TerminalSession::open() {
   using R = Result<std::unique_ptr<TerminalSession>>;
   if (::isatty(STDIN_FILENO) == 0 || ::isatty(STDOUT_FILENO) == 0)
-    return R::failure("standard input and output must be a terminal; VIROZAZ is a full-screen program.");
+    return R::failure(
+        "standard input and output must be a terminal; VIROZAZ is a full-screen program.");
   if (!same_terminal(STDIN_FILENO, STDOUT_FILENO)) {
-    return R::failure("standard input and output are different terminals (" + tty_name(STDIN_FILENO) +
-                      " and " + tty_name(STDOUT_FILENO) +
+    return R::failure("standard input and output are different terminals (" +
+                      tty_name(STDIN_FILENO) + " and " + tty_name(STDOUT_FILENO) +
                       "); VIROZAZ reads its keys from the terminal it shows on.");
   }
   termios modes{};
@@ -148,7 +149,7 @@ Result<std::unique_ptr<TerminalSession>> TerminalSession::open() {
   const ColourDepth depth =
       colour_depth(caps.colours, caps.colour_pairs, no_color != nullptr && *no_color != '\0');
 
-  CursorStrings cursor{caps.hide_cursor, caps.show_cursor, caps.show_cursor_strongly, {}, {},
+  CursorStrings cursor{caps.hide_cursor,       caps.show_cursor, caps.show_cursor_strongly, {}, {},
                        caps.reset_cursor_shape};
   if (cursor.hide.empty() && is_xterm_like(term)) {
     cursor.hide = kHideCursor;
@@ -159,9 +160,9 @@ Result<std::unique_ptr<TerminalSession>> TerminalSession::open() {
     cursor.underline = caps.format(caps.cursor_shape, kBlinkingUnderline);
   }
 
-  const GlyphTable glyphs = make_glyphs(GlyphSource{
-      utf8, [](char32_t c) { return ::wcwidth(static_cast<wchar_t>(c)) == 1; },
-      caps.line_drawing_map, !caps.enter_line_drawing.empty()});
+  const GlyphTable glyphs = make_glyphs(
+      GlyphSource{utf8, [](char32_t c) { return ::wcwidth(static_cast<wchar_t>(c)) == 1; },
+                  caps.line_drawing_map, !caps.enter_line_drawing.empty()});
 
   const char* mouse_setting = std::getenv("VIROZAZ_MOUSE");
   const bool mouse_wanted = mouse_setting == nullptr || std::string_view(mouse_setting) != "off";
@@ -182,9 +183,9 @@ Result<std::unique_ptr<TerminalSession>> TerminalSession::open() {
   // showed would stay, unless it is cleared.
   const bool clear_on_leave = caps.leave_alternate.empty() || term.starts_with("screen");
   std::string bell = caps.ring;
-  auto state = std::make_unique<State>(std::move(handover), FrameEncoder(std::move(caps), glyphs, depth),
-                                       std::move(cursor), std::move(bell), decoder, baud, depth,
-                                       clear_on_leave);
+  auto state = std::make_unique<State>(
+      std::move(handover), FrameEncoder(std::move(caps), glyphs, depth), std::move(cursor),
+      std::move(bell), decoder, baud, depth, clear_on_leave);
   if (!state->input.catch_signals(kHandledSignals))
     return R::failure("cannot catch signals (is the terminal already in use by this program?)");
   if (!state->handover.take()) {
@@ -235,8 +236,8 @@ KeyCode TerminalSession::read_key() {
       // first.
       if (s.presenter.pending())
         timeout = hold ? *hold
-                       : std::clamp(s.out.time_to_send(s.out.queued()), std::chrono::milliseconds(1),
-                                    kLongestDrainWait);
+                       : std::clamp(s.out.time_to_send(s.out.queued()),
+                                    std::chrono::milliseconds(1), kLongestDrainWait);
     }
     switch (s.input.wait(timeout)) {
       case KeyInput::Woke::signal:
@@ -289,7 +290,8 @@ std::optional<std::chrono::milliseconds> TerminalSession::State::hold_for_keys()
   if (!out.slow()) return std::nullopt;
   const std::optional<Clock::duration> left = input.run_of_keys(kKeyRun);
   if (!left) return std::nullopt;
-  return std::max(std::chrono::ceil<std::chrono::milliseconds>(*left), std::chrono::milliseconds(1));
+  return std::max(std::chrono::ceil<std::chrono::milliseconds>(*left),
+                  std::chrono::milliseconds(1));
 }
 
 void TerminalSession::State::resize_to_terminal() {

@@ -25,7 +25,8 @@ struct Output {
 
 void drain(KeyDecoder& d, Clock::time_point now, std::vector<Output>& out) {
   while (const auto key = d.next_key(now)) {
-    const platform::MouseEvent m = *key == platform::key::kMouse ? d.mouse() : platform::MouseEvent{};
+    const platform::MouseEvent m =
+        *key == platform::key::kMouse ? d.mouse() : platform::MouseEvent{};
     if (m.row < 0 || m.col < 0) std::abort();
     out.push_back({*key, m});
   }

@@ -2,10 +2,10 @@
 // 1 + 2i, column 2, so on screen row kFirstRow + 2i from column kFirstCol.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <string>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 #include "kit/entry/form.h"
 #include "support/kit_fixture.h"
@@ -26,7 +26,6 @@ struct WindowedKit : testing_support::KitFixture {
 };
 
 struct EntryFixture : WindowedKit {
-
   kit::entry::FieldDefinition field(std::string& value, int index, int width = kWidth) {
     kit::entry::FieldDefinition d;
     d.row = 1 + 2 * index;

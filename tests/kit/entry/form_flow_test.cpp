@@ -7,12 +7,12 @@
 #include "support/case_names.h"
 
 namespace key = platform::key;
-using testing_support::ch;
 using entry_testing::EntryFixture;
 using entry_testing::kFirstCol;
 using entry_testing::kFirstRow;
 using kit::entry::EntryMode;
 using kit::entry::ReadResult;
+using testing_support::ch;
 using testing_support::row_text;
 
 namespace {
@@ -44,21 +44,19 @@ TEST_P(EntryModeReplace, OnlyTheFirstKeyAfterEnteringReplaces) {
 
 INSTANTIATE_TEST_SUITE_P(
     Keys, EntryModeReplace,
-    ::testing::Values(ReplaceCase{"TabThenTyping", {key::kTab, ch('m'), ch('n')}, "MN      "},
-                      ReplaceCase{"EnterThenTyping", {key::kEnter, ch('m')}, "M       "},
-                      ReplaceCase{"ShiftTabThenTyping", {key::kShiftTab, ch('m')}, "M       "},
-                      ReplaceCase{"UpAndDown", {key::kDown, key::kUp, key::kUp, ch('m')},
-                                  "M       "},
-                      ReplaceCase{"TypingPastTheEndBefore",
-                                  {ch('1'), ch('2'), ch('3'), ch('4'), ch('5'), ch('6'), ch('7'),
-                                   ch('8'), ch('m')},
-                                  "M       "},
-                      ReplaceCase{"F1EndsIt", {key::kTab, key::kF1, ch('m')}, "ZEBM    "},
-                      ReplaceCase{"RightEndsIt", {key::kTab, key::kRight, ch('m')}, "ZEB M   "},
-                      ReplaceCase{"LeftEntryDoesNotReplace",
-                                  {key::kLeft, key::kHome, ch('m')}, "MEB     "},
-                      ReplaceCase{"CtrlEndEntryDoesNotReplace", {key::kCtrlEnd, ch('m')},
-                                  "ZEB    M"}),
+    ::testing::Values(
+        ReplaceCase{"TabThenTyping", {key::kTab, ch('m'), ch('n')}, "MN      "},
+        ReplaceCase{"EnterThenTyping", {key::kEnter, ch('m')}, "M       "},
+        ReplaceCase{"ShiftTabThenTyping", {key::kShiftTab, ch('m')}, "M       "},
+        ReplaceCase{"UpAndDown", {key::kDown, key::kUp, key::kUp, ch('m')}, "M       "},
+        ReplaceCase{
+            "TypingPastTheEndBefore",
+            {ch('1'), ch('2'), ch('3'), ch('4'), ch('5'), ch('6'), ch('7'), ch('8'), ch('m')},
+            "M       "},
+        ReplaceCase{"F1EndsIt", {key::kTab, key::kF1, ch('m')}, "ZEBM    "},
+        ReplaceCase{"RightEndsIt", {key::kTab, key::kRight, ch('m')}, "ZEB M   "},
+        ReplaceCase{"LeftEntryDoesNotReplace", {key::kLeft, key::kHome, ch('m')}, "MEB     "},
+        ReplaceCase{"CtrlEndEntryDoesNotReplace", {key::kCtrlEnd, ch('m')}, "ZEB    M"}),
     testing_support::case_name<ReplaceCase>);
 
 TEST(EntryModeReplace, CursorStandsAfterTheTextAndStartsThereWhenFirst) {

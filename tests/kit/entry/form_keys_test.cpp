@@ -6,8 +6,8 @@
 #include "support/case_names.h"
 
 namespace key = platform::key;
-using testing_support::ch;
 using entry_testing::EntryFixture;
+using testing_support::ch;
 
 namespace {
 
@@ -46,48 +46,86 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         KeyCase{"OverwriteUpperCases", "AB CD", {ch('q'), ch('r')}, "QR CD   ", kB, {0, 2}},
         KeyCase{"InsertShiftsRight", "AB CD", {key::kIns, ch('q')}, "QAB CD  ", kB, {0, 1}},
-        KeyCase{"InsertLosesLastCharacter", "ABCDEFGH", {key::kIns, ch('z')}, "ZABCDEFG", kB,
-                {0, 1}},
-        KeyCase{"InsTwiceIsOverwrite", "AB", {key::kIns, key::kIns, ch('z')}, "ZB      ", kB,
-                {0, 1}},
+        KeyCase{
+            "InsertLosesLastCharacter", "ABCDEFGH", {key::kIns, ch('z')}, "ZABCDEFG", kB, {0, 1}},
+        KeyCase{
+            "InsTwiceIsOverwrite", "AB", {key::kIns, key::kIns, ch('z')}, "ZB      ", kB, {0, 1}},
         KeyCase{"TypedBlankOverwrites", "AB", {ch(' ')}, " B      ", kB, {0, 1}},
         KeyCase{"Home", "AB CD", {key::kEnd, key::kHome}, "AB CD   ", kB, {0, 0}},
         KeyCase{"EndAfterText", "AB CD", {key::kEnd}, "AB CD   ", kB, {0, 5}},
         KeyCase{"EndOfBlankField", "", {key::kEnd}, std::string(8, ' '), kB, {0, 7}},
         KeyCase{"EndOfFullField", "ABCDEFGH", {key::kEnd}, "ABCDEFGH", kB, {0, 7}},
-        KeyCase{"LeftRight", "AB", {key::kRight, key::kRight, key::kLeft}, "AB      ", kB,
-                {0, 1}},
+        KeyCase{"LeftRight", "AB", {key::kRight, key::kRight, key::kLeft}, "AB      ", kB, {0, 1}},
         KeyCase{"LeftOfFirstGoesToPreviousLast", "AB", {key::kLeft}, "AB      ", kB, {1, 7}},
-        KeyCase{"RightOfLastGoesToNextFirst", "AB", std::vector<platform::KeyCode>(8, key::kRight),
-                "AB      ", kB, {1, 0}},
+        KeyCase{"RightOfLastGoesToNextFirst",
+                "AB",
+                std::vector<platform::KeyCode>(8, key::kRight),
+                "AB      ",
+                kB,
+                {1, 0}},
         KeyCase{"DelPullsTheRestLeft", "AB CD", {key::kRight, key::kDel}, "A CD    ", kB, {0, 1}},
         KeyCase{"DelSameInInsertMode", "AB CD", {key::kIns, key::kDel}, "B CD    ", kB, {0, 0}},
         KeyCase{"BackspaceOnFirstDoesNothing", "AB", {key::kBackspace}, "AB      ", kB, {0, 0}},
-        KeyCase{"BackspaceOverwriteBlanks", "AB CD", {key::kRight, key::kRight, key::kBackspace},
-                "A  CD   ", kB, {0, 1}},
-        KeyCase{"BackspaceInsertDeletes", "AB CD",
-                {key::kIns, key::kRight, key::kRight, key::kBackspace}, "A CD    ", kB, {0, 1}},
-        KeyCase{"CtrlBackspaceDeletesWordLeft", "AB CDEF", {key::kEnd, key::kCtrlBackspace},
-                "AB      ", kB, {0, 3}},
-        KeyCase{"CtrlBackspaceInsideWord", "AB CDEF",
-                {key::kEnd, key::kLeft, key::kLeft, key::kCtrlBackspace}, "AB EF   ", kB, {0, 3}},
+        KeyCase{"BackspaceOverwriteBlanks",
+                "AB CD",
+                {key::kRight, key::kRight, key::kBackspace},
+                "A  CD   ",
+                kB,
+                {0, 1}},
+        KeyCase{"BackspaceInsertDeletes",
+                "AB CD",
+                {key::kIns, key::kRight, key::kRight, key::kBackspace},
+                "A CD    ",
+                kB,
+                {0, 1}},
+        KeyCase{"CtrlBackspaceDeletesWordLeft",
+                "AB CDEF",
+                {key::kEnd, key::kCtrlBackspace},
+                "AB      ",
+                kB,
+                {0, 3}},
+        KeyCase{"CtrlBackspaceInsideWord",
+                "AB CDEF",
+                {key::kEnd, key::kLeft, key::kLeft, key::kCtrlBackspace},
+                "AB EF   ",
+                kB,
+                {0, 3}},
         KeyCase{"CtrlTDeletesToNextWord", "AB CD", {key::kCtrlT}, "CD      ", kB, {0, 0}},
-        KeyCase{"CtrlTOnBlanksDeletesBlanks", "AB   CD", {key::kRight, key::kRight, key::kCtrlT},
-                "ABCD    ", kB, {0, 2}},
+        KeyCase{"CtrlTOnBlanksDeletesBlanks",
+                "AB   CD",
+                {key::kRight, key::kRight, key::kCtrlT},
+                "ABCD    ",
+                kB,
+                {0, 2}},
         KeyCase{"CtrlUBlanksToEnd", "AB CD", {key::kRight, key::kCtrlU}, "A       ", kB, {0, 1}},
-        KeyCase{"CtrlYBlanksToEndAndLaterFields", "AB CD", {key::kRight, key::kCtrlY},
-                "A       ", std::string(8, ' '), {0, 1}},
-        KeyCase{"CtrlRRestoresFromValue", "AB CD", {ch('x'), ch('y'), key::kDel, key::kCtrlR},
-                "AB CD   ", kB, {0, 2}},
+        KeyCase{"CtrlYBlanksToEndAndLaterFields",
+                "AB CD",
+                {key::kRight, key::kCtrlY},
+                "A       ",
+                std::string(8, ' '),
+                {0, 1}},
+        KeyCase{"CtrlRRestoresFromValue",
+                "AB CD",
+                {ch('x'), ch('y'), key::kDel, key::kCtrlR},
+                "AB CD   ",
+                kB,
+                {0, 2}},
         KeyCase{"CtrlHomeAndCtrlEnd", "AB", {key::kCtrlEnd}, "AB      ", kB, {1, 7}},
-        KeyCase{"CtrlHomeFromLast", "AB", {key::kTab, key::kRight, key::kCtrlHome}, "AB      ", kB,
+        KeyCase{"CtrlHomeFromLast",
+                "AB",
+                {key::kTab, key::kRight, key::kCtrlHome},
+                "AB      ",
+                kB,
                 {0, 0}},
         KeyCase{"TabAndShiftTabWrap", "AB", {key::kShiftTab}, "AB      ", kB, {1, 0}},
-        KeyCase{"DownThenUpWrap", "AB", {key::kDown, key::kDown, key::kUp}, "AB      ", kB,
-                {1, 0}},
+        KeyCase{"DownThenUpWrap", "AB", {key::kDown, key::kDown, key::kUp}, "AB      ", kB, {1, 0}},
         KeyCase{"EnterMovesOnFromAllButLast", "AB", {key::kEnter}, "AB      ", kB, {1, 0}},
-        KeyCase{"OtherKeysIgnored", "AB", {key::kF1, key::kPgUp, key::function_key(5), 0x1E00},
-                "AB      ", kB, {0, 0}}),
+        KeyCase{"OtherKeysIgnored",
+                "AB",
+                {key::kF1, key::kPgUp, key::function_key(5), 0x1E00},
+                "AB      ",
+                kB,
+                {0, 0}}),
     testing_support::case_name<KeyCase>);
 
 TEST(EditingKeys, CursorIsABlockInInsertModeAndAnUnderlineAgainInTheNextField) {
@@ -102,7 +140,7 @@ TEST(EditingKeys, CursorIsABlockInInsertModeAndAnUnderlineAgainInTheNextField) {
   f.form.read();
   using platform::CursorShape;
   EXPECT_EQ(shapes, (std::vector<CursorShape>{CursorShape::underline, CursorShape::block,
-                                               CursorShape::underline, CursorShape::block}));
+                                              CursorShape::underline, CursorShape::block}));
   EXPECT_EQ(f.kit.windows.cursor_shape(), CursorShape::underline);  // not left as a block
 }
 
@@ -119,9 +157,15 @@ TEST(EditingKeys, WordMovementStopsAtEveryKindOfSeparator) {
   for (int i = 0; i < 5; ++i) f.keyboard.key(key::kCtrlLeft).probe(record);
   f.keyboard.key(key::kEsc);
   f.form.read();
-  EXPECT_EQ(seen, (std::vector<std::pair<int, int>>{
-                      {0, 3}, {0, 9}, {0, 11}, {1, 0},  // past the last word: next field
-                      {0, 11}, {0, 9}, {0, 3}, {0, 0}, {0, 0}}));
+  EXPECT_EQ(seen, (std::vector<std::pair<int, int>>{{0, 3},
+                                                    {0, 9},
+                                                    {0, 11},
+                                                    {1, 0},  // past the last word: next field
+                                                    {0, 11},
+                                                    {0, 9},
+                                                    {0, 3},
+                                                    {0, 0},
+                                                    {0, 0}}));
 }
 
 TEST(EditingKeys, CtrlTAndCtrlBackspaceTreatTheUnderscoreAsPartOfAWord) {

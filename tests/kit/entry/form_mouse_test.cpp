@@ -7,12 +7,12 @@
 #include "support/case_names.h"
 
 namespace key = platform::key;
-using testing_support::ch;
 using entry_testing::EntryFixture;
 using entry_testing::kFirstCol;
 using entry_testing::kFirstRow;
 using kit::entry::EntryMode;
 using kit::entry::ReadResult;
+using testing_support::ch;
 using Button = platform::MouseEvent::Button;
 using Kind = platform::MouseEvent::Kind;
 

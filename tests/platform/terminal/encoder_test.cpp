@@ -75,43 +75,53 @@ void PrintTo(const Variant& v, std::ostream* os) { *os << v.name; }
 Variant variant(std::string name, std::function<void(Capabilities&)> change,
                 ColourDepth depth = ColourDepth::sixteen, bool utf8 = true, int rows = kRows,
                 int cols = kCols, std::string forbidden_finals = "") {
-  return Variant{std::move(name), std::move(change), depth, utf8, rows, cols, std::move(forbidden_finals)};
+  return Variant{
+      std::move(name), std::move(change), depth, utf8, rows, cols, std::move(forbidden_finals)};
 }
 
 const Variant kVariants[] = {
     variant("Xterm", [](Capabilities&) {}),
-    variant("NoRepeat", [](Capabilities& c) { c.repeat.clear(); }, ColourDepth::sixteen, true, kRows, kCols, "b"),
+    variant(
+        "NoRepeat", [](Capabilities& c) { c.repeat.clear(); }, ColourDepth::sixteen, true, kRows,
+        kCols, "b"),
     variant("NoBackgroundErase", [](Capabilities& c) { c.erase_takes_background = false; }),
-    variant("NoErase",
-     [](Capabilities& c) {
-       c.erase_count.clear();
-       c.erase_line.clear();
-       c.clear.clear();
-       c.erase_below.clear();
-     },
-     ColourDepth::sixteen, true, kRows, kCols, "XKJ"),
-    variant("AbsoluteMovesOnly",
-     [](Capabilities& c) {
-       c.column.clear();
-       c.row.clear();
-       c.right.clear();
-       c.left.clear();
-       c.up.clear();
-       c.down.clear();
-       c.right1.clear();
-       c.left1.clear();
-       c.up1.clear();
-       c.down1.clear();
-       c.return_to_start.clear();
-     },
-     ColourDepth::sixteen, true, kRows, kCols, "GdCDAB"),
+    variant(
+        "NoErase",
+        [](Capabilities& c) {
+          c.erase_count.clear();
+          c.erase_line.clear();
+          c.clear.clear();
+          c.erase_below.clear();
+        },
+        ColourDepth::sixteen, true, kRows, kCols, "XKJ"),
+    variant(
+        "AbsoluteMovesOnly",
+        [](Capabilities& c) {
+          c.column.clear();
+          c.row.clear();
+          c.right.clear();
+          c.left.clear();
+          c.up.clear();
+          c.down.clear();
+          c.right1.clear();
+          c.left1.clear();
+          c.up1.clear();
+          c.down1.clear();
+          c.return_to_start.clear();
+        },
+        ColourDepth::sixteen, true, kRows, kCols, "GdCDAB"),
     variant("AutoMarginsWithoutGlitch", [](Capabilities& c) { c.newline_glitch = false; }),
     variant("NoAutoMargins", [](Capabilities& c) { c.auto_margins = false; }),
-    variant("EightColours", [](Capabilities&) {}, ColourDepth::eight),
-    variant("Monochrome", [](Capabilities&) {}, ColourDepth::monochrome),
-    variant("MonochromeWithoutBold", [](Capabilities& c) { c.bold.clear(); }, ColourDepth::monochrome),
-    variant("LineDrawingSet", [](Capabilities&) {}, ColourDepth::sixteen, false),
-    variant("CentredInALargerTerminal", [](Capabilities&) {}, ColourDepth::sixteen, true, 31, 101),
+    variant(
+        "EightColours", [](Capabilities&) {}, ColourDepth::eight),
+    variant(
+        "Monochrome", [](Capabilities&) {}, ColourDepth::monochrome),
+    variant(
+        "MonochromeWithoutBold", [](Capabilities& c) { c.bold.clear(); }, ColourDepth::monochrome),
+    variant(
+        "LineDrawingSet", [](Capabilities&) {}, ColourDepth::sixteen, false),
+    variant(
+        "CentredInALargerTerminal", [](Capabilities&) {}, ColourDepth::sixteen, true, 31, 101),
 };
 
 // libvterm set up as the variant's terminal.
@@ -169,7 +179,8 @@ char32_t expected_glyph(std::uint8_t ch, bool utf8) {
 
 // Every cell of the screen as the emulator shows it, compared by look: a blank shows
 // only its background.
-void expect_shows(const Emulator& e, const TextScreen& s, const Variant& v, const std::string& step) {
+void expect_shows(const Emulator& e, const TextScreen& s, const Variant& v,
+                  const std::string& step) {
   const Placement p = Placement::centred(v.rows, v.cols);
   int failures = 0;
   for (int r = 0; r < v.rows && failures < 5; ++r) {
@@ -181,8 +192,8 @@ void expect_shows(const Emulator& e, const TextScreen& s, const Variant& v, cons
       const int sr = r - p.top;
       const int sc = c - p.left;
       std::string problem;
-      const bool scrolling_corner = v.name == "AutoMarginsWithoutGlitch" && r == v.rows - 1 &&
-                                    c == v.cols - 1;
+      const bool scrolling_corner =
+          v.name == "AutoMarginsWithoutGlitch" && r == v.rows - 1 && c == v.cols - 1;
       if (scrolling_corner) continue;  // left alone on purpose
       if (!TextScreen::contains(sr, sc)) {
         if (glyph != U' ' || bg != -1) problem = "margin not blank in the default colours";
@@ -195,8 +206,10 @@ void expect_shows(const Emulator& e, const TextScreen& s, const Variant& v, cons
         const int want_bg = mono ? -1 : style.bg;
         const int want_fg = mono ? -1 : style.fg;
         const bool underlined = got.attrs.underline != 0;
-        const bool emphasis = got.attrs.bold != 0 || (mono && v.name == "MonochromeWithoutBold" && underlined);
-        if (want_glyph != 0 && (glyph == 0xA0 ? U' ' : glyph) != (want_glyph == 0xA0 ? U' ' : want_glyph))
+        const bool emphasis =
+            got.attrs.bold != 0 || (mono && v.name == "MonochromeWithoutBold" && underlined);
+        if (want_glyph != 0 &&
+            (glyph == 0xA0 ? U' ' : glyph) != (want_glyph == 0xA0 ? U' ' : want_glyph))
           problem = "glyph";
         else if ((got.attrs.reverse != 0) != style.reverse)
           problem = "reverse";
@@ -275,7 +288,8 @@ std::vector<std::pair<std::string, TextScreen>> screens() {
   const char* items[] = {"View ZEB Parameter File", "Change Startup Parameters", "Quit"};
   for (int i = 0; i < 3; ++i)
     for (int k = 0; items[i][k] != 0; ++k)
-      menu.at(6 + 2 * i, 22 + k) = Cell{static_cast<std::uint8_t>(items[i][k]), k == 0 ? std::uint8_t{0x1E} : std::uint8_t{0x17}};
+      menu.at(6 + 2 * i, 22 + k) = Cell{static_cast<std::uint8_t>(items[i][k]),
+                                        k == 0 ? std::uint8_t{0x1E} : std::uint8_t{0x17}};
   auto bar = [](TextScreen& t, int row, std::uint8_t attr) {
     for (int c = 21; c < 50; ++c) t.at(row, c).attr = attr;
   };
@@ -289,7 +303,8 @@ std::vector<std::pair<std::string, TextScreen>> screens() {
   TextScreen message = second;
   box(message, 9, 20, 15, 59, 0x1F);
   const std::string q = "Save Configuration? ";
-  for (std::size_t i = 0; i < q.size(); ++i) message.at(11, 30 + static_cast<int>(i)).ch = static_cast<std::uint8_t>(q[i]);
+  for (std::size_t i = 0; i < q.size(); ++i)
+    message.at(11, 30 + static_cast<int>(i)).ch = static_cast<std::uint8_t>(q[i]);
   message.cursor = Cursor{12, 40, true, CursorShape::underline};
   out.emplace_back("message box", message);
   out.emplace_back("message box closed", second);
@@ -311,13 +326,15 @@ std::vector<std::pair<std::string, TextScreen>> screens() {
   for (int i = 0; i < 600; ++i) {
     const int r = static_cast<int>(random() % kRows);
     const int c = static_cast<int>(random() % kCols);
-    noise.at(r, c) = Cell{static_cast<std::uint8_t>(random() % 256), static_cast<std::uint8_t>(random() % 256)};
+    noise.at(r, c) =
+        Cell{static_cast<std::uint8_t>(random() % 256), static_cast<std::uint8_t>(random() % 256)};
   }
   noise.cursor = Cursor{24, 79, true, CursorShape::underline};
   out.emplace_back("noise", noise);
   TextScreen all;
   for (int i = 0; i < kRows * kCols; ++i)
-    all.at(i / kCols, i % kCols) = Cell{static_cast<std::uint8_t>(i % 256), static_cast<std::uint8_t>((i * 7) % 256)};
+    all.at(i / kCols, i % kCols) =
+        Cell{static_cast<std::uint8_t>(i % 256), static_cast<std::uint8_t>((i * 7) % 256)};
   out.emplace_back("every glyph in every style", all);
   TextScreen edge = first;
   for (int c = 10; c < kCols - 1; ++c) edge.at(2, c) = Cell{'x', 0x1F};
@@ -347,7 +364,8 @@ TEST_P(EncoderOn, EmulatorShowsEveryScreenAndOnlyCapabilitiesTheEntryHasAreUsed)
     emulator.write(bytes);
     expect_shows(emulator, screen, v, step);
     for (char f : v.forbidden_finals)
-      EXPECT_FALSE(csi_finals(bytes).contains(f)) << v.name << ", " << step << ": CSI " << f << " used";
+      EXPECT_FALSE(csi_finals(bytes).contains(f))
+          << v.name << ", " << step << ": CSI " << f << " used";
     EXPECT_EQ(bytes.find("$<"), std::string::npos);
     bytes.clear();
   }
@@ -453,7 +471,8 @@ TEST_F(EncoderBytes, MovesAreShortAndColoursChangeOnlyWhatChanges) {
   const std::string bytes = encoder.encode(screen);
   // One absolute move to the first change; the rest are shorter relative moves.
   std::size_t absolute = 0;
-  for (std::size_t i = bytes.find('H'); i != std::string::npos; i = bytes.find('H', i + 1)) ++absolute;
+  for (std::size_t i = bytes.find('H'); i != std::string::npos; i = bytes.find('H', i + 1))
+    ++absolute;
   EXPECT_EQ(absolute, 2u) << "the first change and the cursor's home: " << bytes;
   // The background stays cyan: only the foreground is set.
   EXPECT_EQ(bytes.find("\x1b[46m"), std::string::npos) << bytes;

@@ -44,9 +44,12 @@ std::string hex(const std::vector<KeyCode>& keys) {
 std::string printable(std::string_view bytes) {
   std::ostringstream out;
   for (unsigned char b : bytes) {
-    if (b == 0x1B) out << "ESC";
-    else if (b < 0x20 || b >= 0x7F) out << "\\x" << std::hex << int{b};
-    else out << b;
+    if (b == 0x1B)
+      out << "ESC";
+    else if (b < 0x20 || b >= 0x7F)
+      out << "\\x" << std::hex << int{b};
+    else
+      out << b;
   }
   return out.str();
 }
@@ -83,7 +86,7 @@ TEST(KeyDecoder, SequencesTerminalsSend) {
       {"\x1b[1;2A", {key::kUp}},
       {"\x1b[1;3B", {0xA000}},
       {"\x1b[3;5~", {0x9300}},
-      {"\x1bOa\x1bOd", {0x8D00, key::kCtrlLeft}},  // rxvt
+      {"\x1bOa\x1bOd", {0x8D00, key::kCtrlLeft}},           // rxvt
       {"\x1b[7^\x1b[8^", {key::kCtrlHome, key::kCtrlEnd}},  // rxvt
       {"\x1b[Z", {key::kShiftTab}},
       // Function keys
@@ -94,9 +97,15 @@ TEST(KeyDecoder, SequencesTerminalsSend) {
       {"\x1b[1;2P\x1b[1;5Q\x1b[21;2~", {0x5400, 0x5F00, 0x5D00}},
       {"\x1b[[A\x1b[[E", {0x3B00, 0x3F00}},  // Linux console
       // Alt with a digit stands for F1..F10
-      {"\x1b" "1", {key::kF1}},
-      {"\x1b" "9", {0x4300}},
-      {"\x1b" "0", {key::kF10}},
+      {"\x1b"
+       "1",
+       {key::kF1}},
+      {"\x1b"
+       "9",
+       {0x4300}},
+      {"\x1b"
+       "0",
+       {key::kF10}},
       {"\x1b[49;3u\x1b[48;3u", {key::kF1, key::kF10}},
       // modifyOtherKeys
       {"\x1b[27;5;13~", {key::kCtrlEnter}},
@@ -109,25 +118,29 @@ TEST(KeyDecoder, SequencesTerminalsSend) {
       {"\x1b[27u", {key::kEsc}},
       {"\x1b[9;2u", {key::kShiftTab}},
       {"\x1b[117;5u\x1b[121;5u", {key::kCtrlU, key::kCtrlY}},
-      {"\x1b[99;69u", {key::kCtrlC}},        // Ctrl with caps lock and num lock
-      {"\x1b[97:65;2u", {0x1E41}},           // shifted letter with its alternate
+      {"\x1b[99;69u", {key::kCtrlC}},  // Ctrl with caps lock and num lock
+      {"\x1b[97:65;2u", {0x1E41}},     // shifted letter with its alternate
       {"\x1b[13u", {key::kEnter}},
       // ESC before ESC is the Esc key at once
       {"\x1b\x1b[A", {key::kEsc, key::kUp}},
       // Unknown or unwanted: swallowed whole, never typed
       {"\x1b[200~x", {0x2D78}},
-      {"\x1b[I\x1b[O", {}},                  // focus reports
-      {"\x1b[?1;2c", {}},                    // device attributes reply
-      {"\x1b[1;9A", {}},                     // Super-Up: no PC key
+      {"\x1b[I\x1b[O", {}},  // focus reports
+      {"\x1b[?1;2c", {}},    // device attributes reply
+      {"\x1b[1;9A", {}},     // Super-Up: no PC key
       {"\x1b[99~", {}},
-      {"\x1b[57399u", {}},                   // kitty keypad key
-      {"\x1b[2 q", {}},                      // intermediates
+      {"\x1b[57399u", {}},  // kitty keypad key
+      {"\x1b[2 q", {}},     // intermediates
       {"\x1bOx", {}},
-      {"\x1b[12\x03", {key::kCtrlC}},        // sequence broken off by a control byte
+      {"\x1b[12\x03", {key::kCtrlC}},  // sequence broken off by a control byte
       {"\x1b[;5u", {}},
       // UTF-8 text has no PC key
-      {"\xc3\xa9" "a\xe2\x82\xac\xf0\x9f\x98\x80", {0x1E61}},
-      {"\xc3" "a", {0x1E61}},                // broken UTF-8 keeps the next byte
+      {"\xc3\xa9"
+       "a\xe2\x82\xac\xf0\x9f\x98\x80",
+       {0x1E61}},
+      {"\xc3"
+       "a",
+       {0x1E61}},  // broken UTF-8 keeps the next byte
       {std::string_view("\x00\x1c", 2), {}},
   };
   for (const Case& c : cases) {
@@ -312,7 +325,10 @@ TEST(KeyDecoder, KeysSplitAcrossReads) {
   d.feed("7;5;1", kStart + 1ms);
   d.feed("3~\xe2\x82", kStart + 2ms);
   EXPECT_EQ(drain(d, kStart + 2ms), std::vector<KeyCode>{key::kCtrlEnter});
-  d.feed("\xac" "b", kStart + 3ms);
+  d.feed(
+      "\xac"
+      "b",
+      kStart + 3ms);
   EXPECT_EQ(drain(d, kStart + 3ms), std::vector<KeyCode>{0x3062});
 }
 

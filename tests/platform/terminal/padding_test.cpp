@@ -39,7 +39,8 @@ TEST(Padding, DelaysBecomePadCharactersOnlyWhereTheRulesAskForThem) {
       {"unclosed", "a$<5", slow, 1, "a$<5"},
       {"dollar alone", "$", slow, 1, "$"},
   };
-  for (const Case& c : cases) EXPECT_EQ(apply_padding(c.in, c.rules, c.affected), c.expected) << c.what;
+  for (const Case& c : cases)
+    EXPECT_EQ(apply_padding(c.in, c.rules, c.affected), c.expected) << c.what;
 }
 
 }  // namespace

@@ -11,13 +11,15 @@ TEST(TerminalKind, ConsolesAndXtermLikeEmulators) {
     bool console, xterm_like;
   };
   const Case cases[] = {
-      {"linux", true, false},          {"linux-16color", true, false}, {"cons25", true, false},
-      {"vt100", true, false},          {"vt220", true, false},         {"xterm", false, true},
-      {"xterm-mono", false, true},     {"xterm-256color", false, true}, {"screen", false, true},
-      {"screen.xterm-256color", false, true}, {"tmux-256color", false, true},
-      {"rxvt-unicode-256color", false, true}, {"st-256color", false, true}, {"st", false, true},
-      {"ansi", false, false},          {"dumb", false, false},         {"vte-256color", false, true},
-      {"stv52", false, false},
+      {"linux", true, false},         {"linux-16color", true, false},
+      {"cons25", true, false},        {"vt100", true, false},
+      {"vt220", true, false},         {"xterm", false, true},
+      {"xterm-mono", false, true},    {"xterm-256color", false, true},
+      {"screen", false, true},        {"screen.xterm-256color", false, true},
+      {"tmux-256color", false, true}, {"rxvt-unicode-256color", false, true},
+      {"st-256color", false, true},   {"st", false, true},
+      {"ansi", false, false},         {"dumb", false, false},
+      {"vte-256color", false, true},  {"stv52", false, false},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(is_console(c.term), c.console) << c.term;

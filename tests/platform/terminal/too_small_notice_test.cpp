@@ -20,7 +20,8 @@ TEST(TooSmallNotice, WrapsToEveryWidthWithoutLosingAWord) {
     std::string joined;
     for (const std::string& line : lines) {
       EXPECT_LE(static_cast<int>(line.size()), width) << "width " << width << ": " << line;
-      EXPECT_FALSE(line.empty() || line.front() == ' ' || line.back() == ' ') << width << ": '" << line << "'";
+      EXPECT_FALSE(line.empty() || line.front() == ' ' || line.back() == ' ')
+          << width << ": '" << line << "'";
       joined += line;
     }
     std::string letters = text;
@@ -28,7 +29,8 @@ TEST(TooSmallNotice, WrapsToEveryWidthWithoutLosingAWord) {
     std::erase(joined, ' ');
     EXPECT_EQ(joined, letters) << "width " << width;
   }
-  EXPECT_EQ(wrap_words("VIROZAZ needs a terminal", 13), (std::vector<std::string>{"VIROZAZ needs", "a terminal"}));
+  EXPECT_EQ(wrap_words("VIROZAZ needs a terminal", 13),
+            (std::vector<std::string>{"VIROZAZ needs", "a terminal"}));
   EXPECT_EQ(wrap_words("abcdefgh ij", 3), (std::vector<std::string>{"abc", "def", "gh", "ij"}));
 }
 
