@@ -35,7 +35,15 @@ inline Ran run_program(const std::vector<std::string>& args,
                        std::optional<Identity> as = std::nullopt) {
   int out[2], err[2];
   Ran ran;
-  if (::pipe(out) != 0 || ::pipe(err) != 0) return ran;
+  // Opened here, by the test's own user, and started from the descriptor: another user
+  // needs only the right to run the file, not to reach the build folder (a clone in a
+  // private temporary folder is out of that user's reach).
+  const int program = ::open(kProgram, O_RDONLY | O_CLOEXEC);
+  if (program < 0) return ran;
+  if (::pipe(out) != 0 || ::pipe(err) != 0) {
+    ::close(program);
+    return ran;
+  }
   std::vector<std::string> argv_text = {kProgram};
   argv_text.insert(argv_text.end(), args.begin(), args.end());
   std::vector<std::string> env_text;
@@ -57,9 +65,10 @@ inline Ran run_program(const std::vector<std::string>& args,
                ::setresuid(as->uid, as->uid, as->uid) != 0))
       ::_exit(126);
     if (::chdir(cwd.c_str()) != 0) ::_exit(125);
-    ::execve(kProgram, argv.data(), envp.data());
+    ::fexecve(program, argv.data(), envp.data());
     ::_exit(127);
   }
+  ::close(program);
   ::close(out[1]);
   ::close(err[1]);
   pollfd fds[2] = {{out[0], POLLIN, 0}, {err[0], POLLIN, 0}};
