@@ -15,16 +15,25 @@ namespace {
 
 constexpr std::string_view kExample = "C=/srv/dos/c;D=/mnt/d";
 
-// Whether `host` is `root` or lies below it, compared component by component.
-// Returns the number of components of `root`, or -1 when it does not contain `host`.
-int containing_depth(const fs::path& root, const fs::path& host) {
-  auto r = root.begin();
-  auto h = host.begin();
-  int depth = 0;
-  for (; r != root.end(); ++r, ++h, ++depth) {
-    if (h == host.end() || *r != *h) return -1;
+// Whether the folder `host` is `root` or lies below it; both in normal form.
+bool contains(const std::string& root, const std::string& host) {
+  if (!host.starts_with(root)) return false;
+  return host.size() == root.size() || root.back() == '/' || host[root.size()] == '/';
+}
+
+// Whether a path is already in the form normal_folder gives: no empty, "." or ".."
+// component and no separator at the end. Most folders are, and this costs far less than
+// normalising them.
+bool is_normal_folder(std::string_view p) {
+  if (p == "/") return true;
+  if (p.empty() || p.back() == '/') return false;
+  for (std::size_t start = p[0] == '/' ? 1 : 0; start <= p.size();) {
+    const std::size_t end = std::min(p.find('/', start), p.size());
+    const std::string_view name = p.substr(start, end - start);
+    if (name.empty() || name == "." || name == "..") return false;
+    start = end + 1;
   }
-  return depth;
+  return true;
 }
 
 // Whether the text holds another entry written after a colon ("/a:D=/b"), as PATH
@@ -42,6 +51,7 @@ std::string in_quotes(std::string_view text) { return "\"" + platform::printable
 }  // namespace
 
 fs::path normal_folder(const fs::path& p) {
+  if (is_normal_folder(p.native())) return p;
   fs::path n = p.lexically_normal();
   if (!n.has_filename() && n != n.root_path()) n = n.parent_path();
   return n;
@@ -112,13 +122,14 @@ const fs::path* DriveTable::root(char letter) const {
 
 char DriveTable::drive_of(const fs::path& host) const {
   const fs::path folder = normal_folder(host);
+  // The deepest drive folder that holds it: of those, the longest.
   char best = 0;
-  int best_depth = -1;
+  std::size_t best_length = 0;
   for (const Drive& d : drives_) {
-    const int depth = containing_depth(d.root, folder);
-    if (depth > best_depth) {
+    const std::string& root = d.root.native();
+    if (contains(root, folder.native()) && (best == 0 || root.size() > best_length)) {
       best = d.letter;
-      best_depth = depth;
+      best_length = root.size();
     }
   }
   return best;

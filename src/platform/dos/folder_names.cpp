@@ -89,17 +89,39 @@ bool looks_like_wine_name(std::string_view name) {
 
 }  // namespace
 
+const std::vector<std::size_t>& FolderNames::by_name() const {
+  if (!by_name_sorted_) {
+    // Stable, so entries of one DOS name stay in the order added: the array the
+    // emulator builds by inserting each entry after those that sort the same.
+    std::stable_sort(by_name_.begin(), by_name_.end(), [&](std::size_t a, std::size_t b) {
+      return entries_[a].dos_name < entries_[b].dos_name;
+    });
+    by_name_sorted_ = true;
+  }
+  return by_name_;
+}
+
+bool FolderNames::holds(std::string_view dos_name) const {
+  std::string name(dos_name);
+  remove_trailing_dot(name);
+  if (given_.contains(name)) return true;
+  if (!looks_like_wine_name(name)) return false;
+  return std::any_of(entries_.begin(), entries_.end(),
+                     [&](const Entry& e) { return wine_short_name(e.host_name) == name; });
+}
+
 std::optional<std::size_t> FolderNames::find_position(std::string_view dos_name) const {
-  if (by_name_.empty()) return std::nullopt;
+  const std::vector<std::size_t>& sorted = by_name();
+  if (sorted.empty()) return std::nullopt;
   std::string name(dos_name);
   remove_trailing_dot(name);
   // The emulator's own binary search: with two entries of one DOS name (which its rules
   // allow in rare folders), the one it lands on is the one DOS opens.
   long low = 0;
-  long high = static_cast<long>(by_name_.size()) - 1;
+  long high = static_cast<long>(sorted.size()) - 1;
   while (low <= high) {
     const long mid = (low + high) / 2;
-    const int res = name.compare(entries_[by_name_[mid]].dos_name);
+    const int res = name.compare(entries_[sorted[mid]].dos_name);
     if (res > 0) {
       low = mid + 1;
     } else if (res < 0) {
@@ -109,8 +131,8 @@ std::optional<std::size_t> FolderNames::find_position(std::string_view dos_name)
     }
   }
   if (!looks_like_wine_name(name)) return std::nullopt;
-  for (std::size_t i = 0; i < by_name_.size(); ++i) {
-    if (wine_short_name(entries_[by_name_[i]].host_name) == name) return i;
+  for (std::size_t i = 0; i < sorted.size(); ++i) {
+    if (wine_short_name(entries_[sorted[i]].host_name) == name) return i;
   }
   return std::nullopt;
 }
@@ -118,7 +140,7 @@ std::optional<std::size_t> FolderNames::find_position(std::string_view dos_name)
 std::optional<std::size_t> FolderNames::find(std::string_view dos_name) const {
   const std::optional<std::size_t> position = find_position(dos_name);
   if (!position) return std::nullopt;
-  return by_name_[*position];
+  return by_name()[*position];
 }
 
 std::optional<std::size_t> FolderNames::find_host(std::string_view host_name) const {
@@ -181,7 +203,7 @@ void FolderNames::add(std::string host_name, bool is_directory) {
     dot = name.find('.');
     base = dot != std::string::npos ? dot : name.size();
   }
-  alias = alias || base > kBaseChars || find_position(name).has_value();
+  alias = alias || base > kBaseChars || holds(name);
 
   Entry entry{std::move(host_name), name, is_directory};
   const std::size_t index = entries_.size();
@@ -203,15 +225,15 @@ void FolderNames::add(std::string host_name, bool is_directory) {
   }
   remove_trailing_dot(entry.dos_name);
 
-  const auto at = std::upper_bound(
-      by_name_.begin(), by_name_.end(), entry.dos_name,
-      [&](const std::string& n, std::size_t e) { return n < entries_[e].dos_name; });
-  by_name_.insert(at, index);
+  given_.insert(entry.dos_name);
+  by_name_sorted_ =
+      by_name_sorted_ && (by_name_.empty() || entries_[by_name_.back()].dos_name <= entry.dos_name);
+  by_name_.push_back(index);
   entries_.push_back(std::move(entry));
 }
 
 std::vector<std::size_t> FolderNames::listing_order() const {
-  std::vector<std::size_t> order = by_name_;
+  std::vector<std::size_t> order = by_name();
   // The same sort over the same sequence as the emulator's listing, so that even two
   // entries of one DOS name come out in its order.
   std::sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {

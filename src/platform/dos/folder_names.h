@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_set>
 #include <vector>
 
 namespace platform::dos {
@@ -45,13 +46,21 @@ class FolderNames {
     std::size_t entry;
     unsigned number;
   };
+  // The entries sorted by DOS name, as the emulator keeps them.
+  const std::vector<std::size_t>& by_name() const;
+  // Whether an entry added so far holds the name (or its Wine short form).
+  bool holds(std::string_view dos_name) const;
   std::optional<std::size_t> find_position(std::string_view dos_name) const;
   unsigned next_alias_number(std::string_view name) const;
   std::string dos_name_for(std::string_view host_name);
 
   std::vector<Entry> entries_;
-  std::vector<std::size_t> by_name_;  // entries sorted by DOS name, as the emulator keeps them
-  std::vector<Alias> aliases_;        // entries that got an alias, sorted by DOS name
+  // Entries in the order added until by_name() sorts them: sorting once is linear in a
+  // large folder's reading where inserting each in place was quadratic.
+  mutable std::vector<std::size_t> by_name_;
+  mutable bool by_name_sorted_ = true;
+  std::unordered_set<std::string> given_;          // the DOS names given so far
+  std::vector<Alias> aliases_;                     // entries that got an alias, sorted by DOS name
   mutable std::vector<std::size_t> by_host_name_;  // sorted when first asked for
 };
 

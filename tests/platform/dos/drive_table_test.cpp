@@ -83,8 +83,9 @@ TEST(DriveTable, DriveOfTakesTheDeepestFolder) {
   struct Case {
     const char* host;
     char drive;
-  } cases[] = {{"/t", 'C'},    {"/t/x/y", 'C'},    {"/t/d", 'D'}, {"/t/d/", 'D'}, {"/t/d/x", 'D'},
-               {"/t/dd", 'C'}, {"/u/../t/d", 'D'}, {"/v", 0},     {"/", 0}};
+  } cases[] = {{"/t", 'C'},      {"/t/x/y", 'C'},    {"/t/d", 'D'}, {"/t/d/", 'D'}, {"/t/d/x", 'D'},
+               {"/t/dd", 'C'},   {"/u/../t/d", 'D'}, {"/v", 0},     {"/", 0},       {"/t/./d", 'D'},
+               {"/t//d/x", 'D'}, {"/t/d/..", 'C'},   {"/tt", 0}};
   for (const Case& c : cases) EXPECT_EQ(table->drive_of(c.host), c.drive) << c.host;
 }
 
