@@ -66,13 +66,14 @@ void report_drives(const platform::dos::DosSetup& setup, Report& r) {
          printable(dos.current_folder().string()) + ")");
   r.line("DOS PATH: " +
          (dos.path_variable() ? printable(*dos.path_variable()) : std::string("none")));
-  if (!setup.left_out.empty()) {
+  const platform::dos::PathNotes& notes = setup.path_notes();
+  if (!notes.left_out.empty()) {
     r.line("Left out of the DOS PATH:");
-    for (const std::string& s : setup.left_out) r.item(s);
+    for (const std::string& s : notes.left_out) r.item(s);
   }
-  if (!setup.unusable.empty()) {
+  if (!notes.unusable.empty()) {
     r.line("Paths DOS could not use:");
-    for (const std::string& s : setup.unusable) {
+    for (const std::string& s : notes.unusable) {
       r.item(s);
       r.problem("a PATH folder DOS cannot use: " + s);
     }

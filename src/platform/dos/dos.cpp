@@ -176,6 +176,21 @@ std::optional<fs::path> Dos::to_host(std::string_view dos_path) const {
   return std::move(*host);
 }
 
+const std::optional<std::string>& Dos::path_variable() const {
+  if (path_source_) {
+    path_ = path_source_(*this);
+    path_source_ = nullptr;
+  }
+  return path_;
+}
+
+void Dos::set_path_variable(std::optional<std::string> path) {
+  path_source_ = nullptr;
+  path_ = std::move(path);
+}
+
+void Dos::set_path_source(PathSource source) { path_source_ = std::move(source); }
+
 platform::Result<std::string> Dos::dos_path_of(const fs::path& host_folder) const {
   platform::Result<Location> where = locate(drives_, *reader_, host_folder);
   if (!where) return platform::Result<std::string>::failure(where.error());

@@ -47,8 +47,15 @@ class Dos {
   std::string current_directory(char drive) const;
   // The host folder of the current directory.
   const std::filesystem::path& current_folder() const { return current_folder_; }
-  const std::optional<std::string>& path_variable() const { return path_; }
-  void set_path_variable(std::optional<std::string> path) { path_ = std::move(path); }
+  // The DOS PATH variable, nullopt when there is none; from a source, worked out when it
+  // is first asked for.
+  const std::optional<std::string>& path_variable() const;
+  void set_path_variable(std::optional<std::string> path);
+  // A PATH worked out from the host's reads a folder for each of its elements, which the
+  // first screen need not wait for. A source that throws (a search told to stop) is
+  // asked again the next time.
+  using PathSource = std::function<std::optional<std::string>(const Dos&)>;
+  void set_path_source(PathSource source);
   const DriveTable& drives() const { return drives_; }
 
   // The host path for a DOS path: absolute ("C:\X\Y"), drive-relative ("D:X"), rooted
@@ -120,7 +127,8 @@ class Dos {
   char current_drive_;
   std::vector<std::string> current_names_;  // the current directory's DOS names
   std::filesystem::path current_folder_;
-  std::optional<std::string> path_;
+  mutable std::optional<std::string> path_;
+  mutable PathSource path_source_;
   std::shared_ptr<FileOps> ops_;
   std::shared_ptr<FolderReader> reader_;
 };

@@ -91,10 +91,11 @@ bool looks_like_wine_name(std::string_view name) {
 
 const std::vector<std::size_t>& FolderNames::by_name() const {
   if (!by_name_sorted_) {
-    // Stable, so entries of one DOS name stay in the order added: the array the
+    // Entries of one DOS name stay in the order added (their indices): the array the
     // emulator builds by inserting each entry after those that sort the same.
-    std::stable_sort(by_name_.begin(), by_name_.end(), [&](std::size_t a, std::size_t b) {
-      return entries_[a].dos_name < entries_[b].dos_name;
+    std::sort(by_name_.begin(), by_name_.end(), [&](std::size_t a, std::size_t b) {
+      const int c = entries_[a].dos_name.compare(entries_[b].dos_name);
+      return c != 0 ? c < 0 : a < b;
     });
     by_name_sorted_ = true;
   }

@@ -86,7 +86,7 @@ platform::Result<DriveMap> drive_map(const HostEnvironment& env) {
 
 // The host PATH as DOS sees it: each folder on a drive as its DOS path.
 std::optional<std::string> translated_path(const std::string& host_path, const Dos& dos,
-                                           DosSetup& setup) {
+                                           PathNotes& setup) {
   std::string joined;
   std::string_view rest(host_path);
   while (true) {
@@ -124,7 +124,7 @@ std::optional<std::string> translated_path(const std::string& host_path, const D
 }
 
 // The folders of an emulator's PATH that DOS cannot search.
-void check_dos_path(const std::string& dos_path, const Dos& dos, DosSetup& setup) {
+void check_dos_path(const std::string& dos_path, const Dos& dos, PathNotes& setup) {
   std::string_view rest(dos_path);
   while (true) {
     const std::size_t semi = rest.find(';');
@@ -161,14 +161,27 @@ platform::Result<DosSetup> set_up_dos(const HostEnvironment& env) {
   if (!map) return R::failure(map.error());
   platform::Result<Dos> dos = Dos::in_folder(map->drives, env.working_directory, map->dos_path);
   if (!dos) return R::failure(dos.error() + ", with the drives of " + map->from);
-  DosSetup setup{std::move(*dos), map->from, {}, {}};
-  {
-    const Dos::Search search = setup.dos.search();
-    if (map->from_emulator) {
-      if (map->dos_path) check_dos_path(*map->dos_path, setup.dos, setup);
-    } else if (env.path) {
-      setup.dos.set_path_variable(translated_path(*env.path, setup.dos, setup));
+  DosSetup setup{std::move(*dos), map->from};
+  // The notes are set in one go, so a source asked again does not note a folder twice.
+  const auto source = [notes = setup.notes](auto work) {
+    return [notes, work](const Dos& d) {
+      const Dos::Search search = d.search();
+      PathNotes fresh;
+      std::optional<std::string> path = work(d, fresh);
+      *notes = std::move(fresh);
+      return path;
+    };
+  };
+  if (map->from_emulator) {
+    if (map->dos_path) {
+      setup.dos.set_path_source(source([path = *map->dos_path](const Dos& d, PathNotes& n) {
+        check_dos_path(path, d, n);
+        return std::optional<std::string>(path);
+      }));
     }
+  } else if (env.path) {
+    setup.dos.set_path_source(source(
+        [host = *env.path](const Dos& d, PathNotes& n) { return translated_path(host, d, n); }));
   }
   return setup;
 }

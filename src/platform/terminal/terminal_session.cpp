@@ -50,6 +50,8 @@ constexpr std::chrono::milliseconds kLongestDrainWait{50};
 
 // On a slow line a frame goes out in parts of what the line carries in this time.
 constexpr std::chrono::milliseconds kPartTime{20};
+// How often long work's questions reach the terminal (interrupt_pending).
+constexpr std::chrono::milliseconds kInterruptLookInterval{2};
 
 // On a slow line, keys that come less than this apart (key repeat sends one every
 // 40 ms) make a run, and the frame waits until the run pauses: only the last key's
@@ -112,6 +114,7 @@ struct TerminalSession::State {
   bool input_ended = false;
   bool active = false;
   MouseEvent mouse;
+  std::chrono::steady_clock::time_point interrupt_looked_at;  // by interrupt_pending
 
   bool admit(KeyInput::Key& key) const;
   std::optional<std::chrono::milliseconds> hold_for_keys() const;
@@ -264,6 +267,11 @@ MouseEvent TerminalSession::mouse_event() const { return state_->mouse; }
 
 bool TerminalSession::interrupt_pending() {
   State& s = *state_;
+  // Long work asks after every folder it reads: looking at the terminal once in a while
+  // is as quick to the eye as every time, and spares two system calls a folder.
+  const auto now = std::chrono::steady_clock::now();
+  if (now - s.interrupt_looked_at < kInterruptLookInterval) return s.input.holds(key::kCtrlC);
+  s.interrupt_looked_at = now;
   if (s.input.wait(std::chrono::milliseconds(0)) == KeyInput::Woke::signal) s.handle_signals();
   if (!s.input.take_available()) throw InputEnded{0};
   // Work that runs long shows its latest frame as soon as the terminal can take it.

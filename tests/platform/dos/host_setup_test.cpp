@@ -178,9 +178,29 @@ TEST_F(HostSetup, HostPathBecomesTheDosPathOfFoldersOnDrives) {
     const auto setup = set_up_dos(env(drives(), "c", c.host_path));
     ASSERT_TRUE(setup) << setup.error();
     EXPECT_EQ(setup->dos.path_variable(), c.dos_path) << c.host_path;
-    EXPECT_EQ(setup->unusable.size(), c.unusable) << c.host_path;
-    EXPECT_EQ(setup->left_out.size(), c.left_out) << c.host_path;
+    EXPECT_EQ(setup->path_notes().unusable.size(), c.unusable) << c.host_path;
+    EXPECT_EQ(setup->path_notes().left_out.size(), c.left_out) << c.host_path;
   }
+}
+
+TEST_F(HostSetup, TheHostPathIsReadWhenFirstAskedForAndAgainAfterAStop) {
+  // The first screen does not wait for the PATH's folders: one made after the set-up is in.
+  auto setup = set_up_dos(env(drives(), "c", t("c/later") + ":" + t("c/Apps")));
+  ASSERT_TRUE(setup) << setup.error();
+  tree.mkdir("c/later");
+  EXPECT_EQ(setup->dos.path_variable(), "C:\\LATER;C:\\APPS");
+  EXPECT_TRUE(setup->path_notes().left_out.empty());
+
+  int asked = 0;
+  setup->dos.set_path_source([&](const Dos&) -> std::optional<std::string> {
+    if (++asked == 1) throw Stopped{};
+    return "C:\\APPS";
+  });
+  EXPECT_THROW(setup->dos.path_variable(), Stopped);
+  EXPECT_EQ(setup->dos.path_variable(), "C:\\APPS")
+      << "a stopped search leaves the PATH to ask for again";
+  EXPECT_EQ(setup->dos.path_variable(), "C:\\APPS");
+  EXPECT_EQ(asked, 2);
 }
 
 TEST_F(HostSetup, ADosboxPathFolderDosCannotUseIsReported) {
@@ -188,10 +208,11 @@ TEST_F(HostSetup, ADosboxPathFolderDosCannotUseIsReported) {
              "[autoexec]\nmount c " + t("c") + "\npath C:\\APPS;C:\\A,B;C:\\NOSUCH\n");
   const auto setup = set_up_dos(env("dosbox:" + t("dosbox.conf"), "c"));
   ASSERT_TRUE(setup) << setup.error();
-  ASSERT_EQ(setup->unusable.size(), 1u);
-  EXPECT_NE(setup->unusable[0].find("C:\\A,B: DOS refuses the character \",\""), std::string::npos);
-  ASSERT_EQ(setup->left_out.size(), 1u);
-  EXPECT_EQ(setup->left_out[0], "C:\\NOSUCH: no such folder");
+  ASSERT_EQ(setup->path_notes().unusable.size(), 1u);
+  EXPECT_NE(setup->path_notes().unusable[0].find("C:\\A,B: DOS refuses the character \",\""),
+            std::string::npos);
+  ASSERT_EQ(setup->path_notes().left_out.size(), 1u);
+  EXPECT_EQ(setup->path_notes().left_out[0], "C:\\NOSUCH: no such folder");
 }
 
 }  // namespace
