@@ -93,10 +93,30 @@ const std::vector<std::size_t>& FolderNames::by_name() const {
   if (!by_name_sorted_) {
     // Entries of one DOS name stay in the order added (their indices): the array the
     // emulator builds by inserting each entry after those that sort the same.
-    std::sort(by_name_.begin(), by_name_.end(), [&](std::size_t a, std::size_t b) {
-      const int c = entries_[a].dos_name.compare(entries_[b].dos_name);
-      return c != 0 ? c < 0 : a < b;
+    // A DOS name is at most 12 bytes: its first 16, packed into two integers in byte
+    // order, compare as the names do.
+    struct Keyed {
+      std::uint64_t high, low;
+      std::size_t entry;
+    };
+    std::vector<Keyed> keyed;
+    keyed.reserve(by_name_.size());
+    for (const std::size_t i : by_name_) {
+      const std::string& n = entries_[i].dos_name;
+      std::uint64_t half[2] = {0, 0};
+      for (std::size_t k = 0; k < n.size() && k < 16; ++k)
+        half[k / 8] |= std::uint64_t{static_cast<unsigned char>(n[k])} << (56 - 8 * (k % 8));
+      keyed.push_back({half[0], half[1], i});
+    }
+    std::sort(keyed.begin(), keyed.end(), [&](const Keyed& a, const Keyed& b) {
+      if (a.high != b.high) return a.high < b.high;
+      if (a.low != b.low) return a.low < b.low;
+      const std::string& x = entries_[a.entry].dos_name;
+      const std::string& y = entries_[b.entry].dos_name;
+      if ((x.size() > 16 || y.size() > 16) && x != y) return x < y;
+      return a.entry < b.entry;
     });
+    for (std::size_t k = 0; k < keyed.size(); ++k) by_name_[k] = keyed[k].entry;
     by_name_sorted_ = true;
   }
   return by_name_;

@@ -123,7 +123,7 @@ bool TerminalHandover::take() {
   const termios raw = raw_modes(modes);
   ::tcsetattr(out_.fd(), TCSANOW, &raw);
   mouse_on_ = settings_.mouse;
-  out_.write(settings_.enter_alternate + modes_on());
+  out_.write_with_next(settings_.enter_alternate + modes_on());
   taken_ = true;
   std::string undo = std::string(kMouseOff) + std::string(settings_.key_modes ? kKeyModesOff : "") +
                      settings_.crash_farewell + settings_.leave_alternate;

@@ -33,6 +33,13 @@ TerminalOutput::TerminalOutput(int fd, int baud)
       line_free_(Clock::now()) {}
 
 void TerminalOutput::write(std::string_view bytes) {
+  std::string joined;
+  if (!held_.empty()) {
+    joined = std::move(held_);
+    held_.clear();
+    joined += bytes;
+    bytes = joined;
+  }
   if (slow_ && !gone_) {
     const Clock::time_point now = Clock::now();
     const auto line_time = std::chrono::microseconds(static_cast<long long>(bytes.size()) *

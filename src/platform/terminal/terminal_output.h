@@ -6,6 +6,7 @@
 
 #include <chrono>
 #include <cstddef>
+#include <string>
 #include <string_view>
 
 namespace platform::terminal {
@@ -25,6 +26,10 @@ class TerminalOutput {
   // Writes all of `bytes`, waiting while the terminal takes no more. Nothing once
   // the terminal is gone.
   void write(std::string_view bytes);
+  // Keeps `bytes` to go out in front of the next write, in the same system call: the
+  // modes set as the terminal is taken reach it with the first frame, one message for
+  // the terminal (and for a network between) instead of two.
+  void write_with_next(std::string_view bytes) { held_ += bytes; }
   bool gone() const { return gone_; }
   // Bytes written that the terminal has not shown yet: what the kernel still holds
   // (TIOCOUTQ; a pseudo-terminal never shows it there, so it is not asked) or, on a
@@ -43,6 +48,7 @@ class TerminalOutput {
   bool kernel_counts_;           // the tty reports its output queue
   Clock::time_point line_free_;  // when the line has sent all that was written
   bool gone_ = false;
+  std::string held_;
 };
 
 }  // namespace platform::terminal
