@@ -51,8 +51,7 @@ void Program::run() {
   const auto& c = saved_screen_.cursor;
   show_welcome(boxes_, saved_screen_.at(c.row, c.col).attr);
   help::define_help(kit_, viewer_);
-  load_param_file();
-  set_zeb_path();
+  load_param_file_and_zeb_path();
   discover_prodigy();
   main_menu(boxes_, {
                         [this] { view_parameter_file(boxes_, table_); },
@@ -66,14 +65,18 @@ void Program::run() {
   exit_save();
 }
 
-void Program::load_param_file() {
+void Program::load_param_file_and_zeb_path() {
+  params::LoadOutcome loaded;
+  params::ZebPathOutcome zeb_path;
+  {
+    // Both read the working directory's folder: once.
+    const platform::dos::Dos::Search search = dos_.search();
+    loaded = params::load_param_file(table_, dos_, saved_);
+    zeb_path = params::set_zeb_path(table_, dos_);
+  }
   // Saying nothing would show the built-in values as if they were the file's.
-  if (params::load_param_file(table_, dos_, saved_) == params::LoadOutcome::unreadable)
-    boxes_.warning_box(kCnfUnreadable);
-}
-
-void Program::set_zeb_path() {
-  switch (params::set_zeb_path(table_, dos_)) {
+  if (loaded == params::LoadOutcome::unreadable) boxes_.warning_box(kCnfUnreadable);
+  switch (zeb_path) {
     case params::ZebPathOutcome::set:
       break;
     case params::ZebPathOutcome::no_line:

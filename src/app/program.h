@@ -33,8 +33,9 @@ class Program {
   params::ParamTable& table() { return table_; }
 
  private:
-  void load_param_file();
-  void set_zeb_path();
+  // ZEB.CNF, then ZEB_PATH set to the working directory, with a warning for each that
+  // goes wrong.
+  void load_param_file_and_zeb_path();
   void discover_prodigy();
   void update_param_files();
   [[noreturn]] void exit_save();

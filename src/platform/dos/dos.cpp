@@ -36,12 +36,11 @@ struct Location {
 platform::Result<Location> locate(const DriveTable& drives, FolderReader& reader,
                                   const fs::path& host_folder) {
   using R = platform::Result<Location>;
-  const fs::path folder = normal_folder(host_folder);
-  const char letter = drives.drive_of(folder);
+  const char letter = drives.drive_of(host_folder);
   if (letter == 0) return R::failure("it lies on no drive");
   Location where{letter, {}};
   std::string at = drives.root(letter)->string();
-  const std::string whole = folder.string();
+  const std::string whole = normal_folder(host_folder).string();
   std::string_view rest = std::string_view(whole).substr(at.size());
   std::size_t length = 0;
   while (!rest.empty()) {

@@ -121,13 +121,13 @@ const fs::path* DriveTable::root(char letter) const {
 }
 
 char DriveTable::drive_of(const fs::path& host) const {
-  const fs::path folder = normal_folder(host);
+  if (!is_normal_folder(host.native())) return drive_of(normal_folder(host));
   // The deepest drive folder that holds it: of those, the longest.
   char best = 0;
   std::size_t best_length = 0;
   for (const Drive& d : drives_) {
     const std::string& root = d.root.native();
-    if (contains(root, folder.native()) && (best == 0 || root.size() > best_length)) {
+    if (contains(root, host.native()) && (best == 0 || root.size() > best_length)) {
       best = d.letter;
       best_length = root.size();
     }

@@ -16,11 +16,13 @@ constexpr std::size_t kNameChars = 12;  // 8 + dot + 3
 constexpr std::size_t kExtensionWithDot = 4;
 
 // "NAME." is "NAME", but "." and ".." stay as they are.
-void remove_trailing_dot(std::string& name) {
-  if (name.size() < 2 || name.back() != '.') return;
-  if (name.size() == 2 && name[0] == '.') return;
-  name.pop_back();
+std::string_view without_trailing_dot(std::string_view name) {
+  if (name.size() < 2 || name.back() != '.') return name;
+  if (name.size() == 2 && name[0] == '.') return name;
+  return name.substr(0, name.size() - 1);
 }
+
+void remove_trailing_dot(std::string& name) { name.resize(without_trailing_dot(name).size()); }
 
 // Compares at most `n` characters, as strncmp does.
 int compare_prefix(std::string_view a, std::string_view b, std::size_t n) {
@@ -122,10 +124,34 @@ const std::vector<std::size_t>& FolderNames::by_name() const {
   return by_name_;
 }
 
+std::size_t FolderNames::slot_of(std::string_view name) const {
+  // FNV-1a: DOS names are short.
+  std::uint64_t h = 1469598103934665603u;
+  for (const char c : name) h = (h ^ static_cast<unsigned char>(c)) * 1099511628211u;
+  const std::size_t mask = given_.size() - 1;
+  std::size_t slot = static_cast<std::size_t>(h) & mask;
+  while (given_[slot] != 0 && entries_[given_[slot] - 1].dos_name != name) slot = (slot + 1) & mask;
+  return slot;
+}
+
+void FolderNames::note_given(std::size_t entry) {
+  if (2 * (given_count_ + 1) > given_.size()) {
+    std::vector<std::uint32_t> old(std::max<std::size_t>(16, 2 * given_.size()), 0);
+    old.swap(given_);
+    given_count_ = 0;
+    for (const std::uint32_t e : old) {
+      if (e != 0) note_given(e - 1);
+    }
+  }
+  std::uint32_t& slot = given_[slot_of(entries_[entry].dos_name)];
+  if (slot != 0) return;  // a name given twice, as the emulator's rules allow in rare folders
+  slot = static_cast<std::uint32_t>(entry + 1);
+  ++given_count_;
+}
+
 bool FolderNames::holds(std::string_view dos_name) const {
-  std::string name(dos_name);
-  remove_trailing_dot(name);
-  if (given_.contains(name)) return true;
+  const std::string_view name = without_trailing_dot(dos_name);
+  if (!given_.empty() && given_[slot_of(name)] != 0) return true;
   if (!looks_like_wine_name(name)) return false;
   return std::any_of(entries_.begin(), entries_.end(),
                      [&](const Entry& e) { return wine_short_name(e.host_name) == name; });
@@ -134,8 +160,7 @@ bool FolderNames::holds(std::string_view dos_name) const {
 std::optional<std::size_t> FolderNames::find_position(std::string_view dos_name) const {
   const std::vector<std::size_t>& sorted = by_name();
   if (sorted.empty()) return std::nullopt;
-  std::string name(dos_name);
-  remove_trailing_dot(name);
+  const std::string_view name = without_trailing_dot(dos_name);
   // The emulator's own binary search: with two entries of one DOS name (which its rules
   // allow in rare folders), the one it lands on is the one DOS opens.
   long low = 0;
@@ -246,11 +271,11 @@ void FolderNames::add(std::string host_name, bool is_directory) {
   }
   remove_trailing_dot(entry.dos_name);
 
-  given_.insert(entry.dos_name);
   by_name_sorted_ =
       by_name_sorted_ && (by_name_.empty() || entries_[by_name_.back()].dos_name <= entry.dos_name);
   by_name_.push_back(index);
   entries_.push_back(std::move(entry));
+  note_given(index);
 }
 
 std::vector<std::size_t> FolderNames::listing_order() const {

@@ -8,7 +8,6 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <unordered_set>
 #include <vector>
 
 namespace platform::dos {
@@ -59,7 +58,11 @@ class FolderNames {
   // large folder's reading where inserting each in place was quadratic.
   mutable std::vector<std::size_t> by_name_;
   mutable bool by_name_sorted_ = true;
-  std::unordered_set<std::string> given_;          // the DOS names given so far
+  // The DOS names given so far: entry index + 1 in an open-addressed table, 0 when free.
+  std::vector<std::uint32_t> given_;
+  std::size_t given_count_ = 0;
+  std::size_t slot_of(std::string_view name) const;  // its slot, or the free one it would take
+  void note_given(std::size_t entry);
   std::vector<Alias> aliases_;                     // entries that got an alias, sorted by DOS name
   mutable std::vector<std::size_t> by_host_name_;  // sorted when first asked for
 };

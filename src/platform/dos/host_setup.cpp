@@ -97,12 +97,14 @@ std::optional<std::string> translated_path(const std::string& host_path, const D
     // do not share.
     if (!element.empty() && element.front() == '/') {
       fs::path folder = normal_folder(element);
-      if (dos.drives().drive_of(folder) == 0) {
+      char drive = dos.drives().drive_of(folder);
+      if (drive == 0) {
         std::error_code ec;
         const fs::path real = fs::weakly_canonical(folder, ec);
         if (!ec) folder = real;
+        drive = dos.drives().drive_of(folder);
       }
-      if (dos.drives().drive_of(folder) == 0) {
+      if (drive == 0) {
         setup.left_out.push_back(shown() + ": on no drive");
       } else if (platform::Result<std::string> d = dos.dos_path_of(folder)) {
         joined += (joined.empty() ? "" : ";") + *d;
