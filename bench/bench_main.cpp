@@ -413,7 +413,7 @@ int main(int argc, char** argv) {
     bench::syscall_counts(setup, floors, figures);
     for (int n : paths) {
       std::cerr << "PATH of " << n << " elements\n";
-      bench::scale_path(setup, figures, n, n > 1000 ? 1 : 3);
+      bench::scale_path(setup, figures, n, 3);
     }
     for (int p : pages) {
       std::cerr << "PgDn through " << p << " pages\n";
