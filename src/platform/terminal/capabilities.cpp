@@ -36,13 +36,15 @@ std::string Capabilities::format(const std::string& capability, int p1, int p2,
   return apply_padding(filled, padding, affected);
 }
 
-Result<Capabilities> load_capabilities(const char* term, int fd, int baud) {
+Result<Capabilities> load_capabilities(const char* term, int baud) {
   using R = Result<Capabilities>;
   if (term == nullptr || *term == '\0')
     return R::failure(std::string("TERM is not set, so the terminal type is unknown.") + kHint);
   const std::string name = printable(term);
   int status = 0;
-  if (setupterm(term, fd, &status) != OK) {
+  // No terminal given: the entry is all that is read here, and the terminal's modes
+  // and size are asked for elsewhere, once.
+  if (setupterm(term, -1, &status) != OK) {
     if (status == -1)
       return R::failure("no terminal database (terminfo) was found; install ncurses-base.");
     return R::failure("the terminal type '" + name + "' is unknown to terminfo." + kHint);
@@ -101,8 +103,6 @@ Result<Capabilities> load_capabilities(const char* term, int fd, int baud) {
   c.erase_takes_background = flag("bce");
   c.colours = number("colors");
   c.colour_pairs = number("pairs");
-  c.entry_lines = number("lines");
-  c.entry_columns = number("cols");
   del_curterm(cur_term);
 
   if (c.move.empty())

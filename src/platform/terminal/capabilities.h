@@ -39,12 +39,11 @@ struct Capabilities {
   std::string backspace_key;     // kbs
   std::string mouse_key;         // kmous
 
-  bool auto_margins = false;                 // am
-  bool newline_glitch = false;               // xenl: the cursor waits in the last column
-  bool erase_takes_background = false;       // bce
-  int colours = -1;                          // colors
-  int colour_pairs = -1;                     // pairs
-  int entry_lines = -1, entry_columns = -1;  // lines, cols: the size when the tty does not say
+  bool auto_margins = false;            // am
+  bool newline_glitch = false;          // xenl: the cursor waits in the last column
+  bool erase_takes_background = false;  // bce
+  int colours = -1;                     // colors
+  int colour_pairs = -1;                // pairs
 
   PaddingRules padding;
 
@@ -55,7 +54,7 @@ struct Capabilities {
 
 // Reads TERM's entry through terminfo. Refuses, with a message that says what to do,
 // when TERM is unset, unknown, or names a terminal that cannot place the cursor.
-// `fd` is the terminal, `baud` its output speed (for padding).
-Result<Capabilities> load_capabilities(const char* term, int fd, int baud);
+// `baud` is the terminal's output speed (for padding).
+Result<Capabilities> load_capabilities(const char* term, int baud);
 
 }  // namespace platform::terminal

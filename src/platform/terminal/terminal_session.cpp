@@ -141,7 +141,7 @@ Result<std::unique_ptr<TerminalSession>> TerminalSession::open() {
     return R::failure("cannot read the terminal's modes: " + std::string(std::strerror(errno)));
   const int baud = baud_of(::cfgetospeed(&modes));
   const char* term_env = std::getenv("TERM");
-  auto loaded = load_capabilities(term_env, STDOUT_FILENO, baud);
+  auto loaded = load_capabilities(term_env, baud);
   if (!loaded) return R::failure(loaded.error());
   Capabilities caps = std::move(*loaded);
   const std::string_view term = term_env;
