@@ -86,7 +86,7 @@ platform::Result<DriveMap> drive_map(const HostEnvironment& env) {
 
 // The host PATH as DOS sees it: each folder on a drive as its DOS path.
 std::optional<std::string> translated_path(const std::string& host_path, const Dos& dos,
-                                           PathNotes& setup) {
+                                           PathNotes& notes) {
   std::string joined;
   std::string_view rest(host_path);
   while (true) {
@@ -105,15 +105,15 @@ std::optional<std::string> translated_path(const std::string& host_path, const D
         drive = dos.drives().drive_of(folder);
       }
       if (drive == 0) {
-        setup.left_out.push_back(shown() + ": on no drive");
+        notes.left_out.push_back(shown() + ": on no drive");
       } else if (platform::Result<std::string> d = dos.dos_path_of(folder)) {
         joined += (joined.empty() ? "" : ";") + *d;
       } else {
         std::error_code ec;
         if (fs::is_directory(folder, ec)) {
-          setup.unusable.push_back(shown() + ": " + d.error());
+          notes.unusable.push_back(shown() + ": " + d.error());
         } else {
-          setup.left_out.push_back(shown() + ": no such folder");
+          notes.left_out.push_back(shown() + ": no such folder");
         }
       }
     }
@@ -126,7 +126,7 @@ std::optional<std::string> translated_path(const std::string& host_path, const D
 }
 
 // The folders of an emulator's PATH that DOS cannot search.
-void check_dos_path(const std::string& dos_path, const Dos& dos, PathNotes& setup) {
+void check_dos_path(const std::string& dos_path, const Dos& dos, PathNotes& notes) {
   std::string_view rest(dos_path);
   while (true) {
     const std::size_t semi = rest.find(';');
@@ -135,9 +135,9 @@ void check_dos_path(const std::string& dos_path, const Dos& dos, PathNotes& setu
       const platform::Result<fs::path> host = dos.resolve(element);
       std::error_code ec;
       if (!host) {
-        setup.unusable.push_back(platform::printable(element) + ": " + host.error());
+        notes.unusable.push_back(platform::printable(element) + ": " + host.error());
       } else if (!fs::is_directory(*host, ec)) {
-        setup.left_out.push_back(platform::printable(element) + ": no such folder");
+        notes.left_out.push_back(platform::printable(element) + ": no such folder");
       }
     }
     if (semi == std::string_view::npos) break;
