@@ -2,6 +2,7 @@
 // have carried yet, on a pseudo-terminal at its usual speed nothing.
 #include "platform/terminal/terminal_output.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <pty.h>
 #include <termios.h>
@@ -53,6 +54,30 @@ TEST(TerminalOutput, APseudoTerminalAtItsUsualSpeedHoldsNothing) {
   EXPECT_FALSE(local.slow());
   local.write(std::string(2400, 'x'));
   EXPECT_EQ(local.queued(), 0u);
+}
+
+// The modes set on taking the terminal wait for the first frame and go out in front of
+// it, once.
+TEST(TerminalOutput, BytesHeldForTheNextWriteGoOutInFrontOfItOnce) {
+  int fds[2];
+  ASSERT_EQ(::pipe2(fds, O_NONBLOCK), 0);
+  const auto read_all = [&] {
+    std::string got;
+    char buffer[256];
+    for (ssize_t n; (n = ::read(fds[0], buffer, sizeof buffer)) > 0;) got.append(buffer, n);
+    return got;
+  };
+  {
+    TerminalOutput out(fds[1], kPseudoTerminalBaud);
+    out.write_with_next("<modes>");
+    EXPECT_EQ(read_all(), "") << "held until the next write";
+    out.write("frame 1");
+    EXPECT_EQ(read_all(), "<modes>frame 1");
+    out.write("frame 2");
+    EXPECT_EQ(read_all(), "frame 2");
+  }
+  ::close(fds[0]);
+  ::close(fds[1]);
 }
 
 }  // namespace
