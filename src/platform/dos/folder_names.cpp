@@ -95,8 +95,8 @@ const std::vector<std::size_t>& FolderNames::by_name() const {
   if (!by_name_sorted_) {
     // Entries of one DOS name stay in the order added (their indices): the array the
     // emulator builds by inserting each entry after those that sort the same.
-    // A DOS name is at most 12 bytes: its first 16, packed into two integers in byte
-    // order, compare as the names do.
+    // A DOS name is at most 12 bytes (8, a dot and 3; add() makes it so): packed into
+    // two integers in byte order, the names compare as strings do.
     struct Keyed {
       std::uint64_t high, low;
       std::size_t entry;
@@ -110,12 +110,9 @@ const std::vector<std::size_t>& FolderNames::by_name() const {
         half[k / 8] |= std::uint64_t{static_cast<unsigned char>(n[k])} << (56 - 8 * (k % 8));
       keyed.push_back({half[0], half[1], i});
     }
-    std::sort(keyed.begin(), keyed.end(), [&](const Keyed& a, const Keyed& b) {
+    std::sort(keyed.begin(), keyed.end(), [](const Keyed& a, const Keyed& b) {
       if (a.high != b.high) return a.high < b.high;
       if (a.low != b.low) return a.low < b.low;
-      const std::string& x = entries_[a.entry].dos_name;
-      const std::string& y = entries_[b.entry].dos_name;
-      if ((x.size() > 16 || y.size() > 16) && x != y) return x < y;
       return a.entry < b.entry;
     });
     for (std::size_t k = 0; k < keyed.size(); ++k) by_name_[k] = keyed[k].entry;
